@@ -1,0 +1,41 @@
+# The two set-up commands of the README, and a few conveniences around them.
+#   make run   - installs what is missing, builds optimised and plays the demo game
+#   make test  - installs what is missing, builds with sanitizers and runs every test
+
+JOBS ?= 2
+RELEASE_DIR := build/release
+TEST_DIR := build/test
+BENCH_DIR := build/bench
+DEMO_SCREENSHOT := $(RELEASE_DIR)/demo-screenshot.png
+
+.PHONY: run test bench deps release clean
+
+deps:
+	@scripts/install-deps
+
+release: deps
+	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DNAX_TESTS=OFF >/dev/null
+	@cmake --build $(RELEASE_DIR) -j$(JOBS)
+
+run: release
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(RELEASE_DIR)/nax games/demo; \
+	else \
+	  $(RELEASE_DIR)/nax --headless --frames 200 --screenshot $(DEMO_SCREENSHOT) games/demo && \
+	  echo "No display: played the demo headless; its last frame is $(DEMO_SCREENSHOT)"; \
+	fi
+
+test: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_C_FLAGS="-O1 -g" -DCMAKE_CXX_FLAGS="-O1 -g" \
+	  -DNAX_SANITIZE=ON -DNAX_FUZZ=ON >/dev/null
+	@cmake --build $(TEST_DIR) -j$(JOBS)
+	@ctest --test-dir $(TEST_DIR) --output-on-failure -j$(JOBS)
+
+bench: deps
+	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DNAX_TESTS=OFF -DNAX_BENCH=ON >/dev/null
+	@cmake --build $(BENCH_DIR) -j$(JOBS)
+	@for b in $(BENCH_DIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+clean:
+	rm -rf build

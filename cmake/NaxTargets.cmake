@@ -1,0 +1,96 @@
+# How every target of the tree is built: one place for warnings, sanitizers and test wiring.
+
+set(NAX_WARNINGS -Wall -Wextra)
+if(NAX_SANITIZE)
+  list(APPEND NAX_WARNINGS -Werror)
+  set(NAX_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${NAX_SANITIZER_FLAGS})
+  add_link_options(${NAX_SANITIZER_FLAGS})
+endif()
+if(NAX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "NAX_FUZZ needs clang (CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# Adds each listed folder that has a CMakeLists.txt.
+function(nax_add_modules)
+  foreach(folder IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      add_subdirectory(${folder})
+    endif()
+  endforeach()
+endfunction()
+
+function(nax_apply_options target)
+  target_compile_options(${target} PRIVATE ${NAX_WARNINGS})
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endfunction()
+
+# nax_library(name SOURCES ... [DEPS public deps...] [PRIVATE_DEPS ...])
+function(nax_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  nax_apply_options(${name})
+endfunction()
+
+set(NAX_TEST_ENVIRONMENT
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "NAX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+  "NAX_BINARY_DIR=${PROJECT_BINARY_DIR}")
+
+# nax_test(name SOURCES ... DEPS ... [LABELS ...]): a GoogleTest executable run as one CTest test.
+function(nax_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  nax_apply_options(${name})
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${NAX_TEST_ENVIRONMENT}")
+  if(ARG_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+endfunction()
+
+# nax_script_test(name COMMAND ...): a test that is a shell script or a program run as is.
+function(nax_script_test name)
+  cmake_parse_arguments(ARG "" "" "COMMAND;LABELS" ${ARGN})
+  add_test(NAME ${name} COMMAND ${ARG_COMMAND})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${NAX_TEST_ENVIRONMENT}")
+  if(ARG_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+endfunction()
+
+# nax_fuzz(name SOURCES ... DEPS ...): a libFuzzer target; CTest runs it for NAX_FUZZ_SECONDS.
+set(NAX_FUZZ_SECONDS 20 CACHE STRING "How long CTest runs each fuzz target")
+function(nax_fuzz name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  nax_apply_options(${name})
+  set(corpus ${PROJECT_BINARY_DIR}/fuzz-corpus/${name})
+  file(MAKE_DIRECTORY ${corpus})
+  set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name})
+  if(NOT EXISTS ${seeds})
+    set(seeds "")
+  endif()
+  add_test(NAME ${name} COMMAND ${name} -max_total_time=${NAX_FUZZ_SECONDS} -rss_limit_mb=2048
+    -print_final_stats=1 ${corpus} ${seeds})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${NAX_TEST_ENVIRONMENT}" LABELS fuzz)
+endfunction()
+
+# nax_bench(name SOURCES ... DEPS ...): a Google Benchmark executable.
+function(nax_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  nax_apply_options(${name})
+endfunction()

@@ -1,0 +1,77 @@
+#include "text/sjis.h"
+
+#include <gtest/gtest.h>
+
+namespace nax::text {
+namespace {
+
+// ソ is 0x83 0x5C: its trail byte is the backslash's code.
+constexpr std::string_view kSo = "\x83\x5C";
+// ア is 0x83 0x41: its trail byte is an 'A'.
+constexpr std::string_view kA = "\x83\x41";
+
+TEST(Sjis, LeadByteRanges) {
+  struct Row { uint8_t byte; bool common; bool counted; };
+  const Row rows[] = {
+      {0x80, false, false}, {0x81, true, true}, {0x9F, true, true}, {0xA0, false, false},
+      {0xDF, false, false}, {0xE0, true, true}, {0xFC, true, true}, {0xFD, true, false},
+      {0xFF, true, false},  {0x5C, false, false},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(IsLeadByte(row.byte), row.common) << int(row.byte);
+    EXPECT_EQ(IsCountedLeadByte(row.byte), row.counted) << int(row.byte);
+  }
+}
+
+TEST(Sjis, SteppingKeepsPairsTogether) {
+  std::string text = std::string("a") + std::string(kSo) + "\\";
+  EXPECT_EQ(CountChars(text), 3u);
+  EXPECT_EQ(NextChar(text, 1), 3u);
+  EXPECT_EQ(CharOffset(text, 2), 3u);
+  EXPECT_EQ(CharOffset(text, 9), text.size());
+  // A lead byte in the last position stands alone and never steps past the end.
+  EXPECT_EQ(CharLength("a\x83", 1), 1u);
+  EXPECT_EQ(NextChar("a\x83", 1), 2u);
+  EXPECT_EQ(CharLength("a", 5), 0u);
+}
+
+TEST(Sjis, CutNeverSplitsAPair) {
+  std::string text = "ab" + std::string(kSo) + "c";
+  EXPECT_EQ(CutToBytes(text, 3), "ab");
+  EXPECT_EQ(CutToBytes(text, 4), "ab" + std::string(kSo));
+  EXPECT_EQ(CutToBytes(text, 99), text);
+  EXPECT_EQ(CutToBytes("\x83", 1), "\x83");
+}
+
+TEST(Sjis, CaseFoldingLeavesTrailBytesAlone) {
+  std::string mixed = "AbC" + std::string(kA) + "Z";
+  EXPECT_EQ(ToLower(mixed), "abc" + std::string(kA) + "z");
+  EXPECT_EQ(ToUpper("ab" + std::string("\x83\x61")), "AB\x83\x61");
+  EXPECT_TRUE(EqualsIgnoringCase("StartUp.s", "STARTUP.S"));
+  // ア and ヂ (0x83 0x61) differ only in a trail byte's case: never equal.
+  EXPECT_FALSE(EqualsIgnoringCase(kA, "\x83\x61"));
+  EXPECT_LT(CompareIgnoringCase("abc", "ABD"), 0);
+}
+
+TEST(Sjis, FindStartsOnCharacterBoundaries) {
+  // The backslash inside ソ is not a backslash.
+  std::string text = std::string(kSo) + "x\\";
+  EXPECT_EQ(Find(text, "\\"), 3u);
+  EXPECT_EQ(Find("aBc", "b"), std::string_view::npos);
+  EXPECT_EQ(Find("aBc", "b", 0, true), 1u);
+  EXPECT_EQ(Find("abab", "ab", 1), 2u);
+  EXPECT_EQ(Find("ab", ""), 0u);
+}
+
+TEST(Sjis, NameHashFoldsCaseFirst) {
+  // 'a' * 1 + 'b' * 2
+  EXPECT_EQ(NameHash("ab"), 97u + 98u * 2);
+  EXPECT_EQ(NameHash("AB"), NameHash("ab"));
+  // The weight wraps at 256: the byte at index 255 has weight 0.
+  std::string longName(256, '\0');
+  longName[255] = 'x';
+  EXPECT_EQ(NameHash(longName), 0u);
+}
+
+}  // namespace
+}  // namespace nax::text

@@ -1,0 +1,78 @@
+#include "text/sjis.h"
+
+namespace nax::text {
+namespace {
+
+char LowerByte(char byte) { return (byte >= 'A' && byte <= 'Z') ? char(byte + 32) : byte; }
+char UpperByte(char byte) { return (byte >= 'a' && byte <= 'z') ? char(byte - 32) : byte; }
+
+template <char (*Map)(char)>
+std::string MapSingleByteChars(std::string_view text) {
+  std::string out(text);
+  for (size_t pos = 0; pos < out.size(); pos = NextChar(out, pos)) {
+    if (CharLength(out, pos) == 1) out[pos] = Map(out[pos]);
+  }
+  return out;
+}
+
+}  // namespace
+
+size_t CharLength(std::string_view text, size_t pos, LeadBytePredicate isLead) {
+  if (pos >= text.size()) return 0;
+  return (isLead(static_cast<uint8_t>(text[pos])) && pos + 1 < text.size()) ? 2 : 1;
+}
+
+size_t CountChars(std::string_view text, LeadBytePredicate isLead) {
+  size_t count = 0;
+  for (size_t pos = 0; pos < text.size(); pos = NextChar(text, pos, isLead)) ++count;
+  return count;
+}
+
+size_t CharOffset(std::string_view text, size_t index, LeadBytePredicate isLead) {
+  size_t pos = 0;
+  for (size_t i = 0; i < index && pos < text.size(); ++i) pos = NextChar(text, pos, isLead);
+  return pos;
+}
+
+std::string_view CutToBytes(std::string_view text, size_t maxBytes) {
+  size_t end = 0;
+  while (end < text.size()) {
+    size_t next = NextChar(text, end);
+    if (next > maxBytes) break;
+    end = next;
+  }
+  return text.substr(0, end);
+}
+
+std::string ToLower(std::string_view text) { return MapSingleByteChars<LowerByte>(text); }
+std::string ToUpper(std::string_view text) { return MapSingleByteChars<UpperByte>(text); }
+
+int CompareIgnoringCase(std::string_view a, std::string_view b) {
+  return ToLower(a).compare(ToLower(b));
+}
+
+size_t Find(std::string_view haystack, std::string_view needle, size_t from, bool ignoreCase) {
+  std::string loweredHaystack, loweredNeedle;
+  if (ignoreCase) {
+    loweredHaystack = ToLower(haystack);
+    loweredNeedle = ToLower(needle);
+    haystack = loweredHaystack;
+    needle = loweredNeedle;
+  }
+  for (size_t pos = 0; pos + needle.size() <= haystack.size(); pos = NextChar(haystack, pos)) {
+    if (pos >= from && haystack.compare(pos, needle.size(), needle) == 0) return pos;
+    if (pos == haystack.size()) break;
+  }
+  return std::string_view::npos;
+}
+
+uint32_t NameHash(std::string_view name) {
+  std::string lowered = ToLower(name);
+  uint32_t hash = 0;
+  for (size_t i = 0; i < lowered.size(); ++i) {
+    hash += uint32_t(static_cast<uint8_t>(lowered[i])) * uint32_t((i + 1) % 256);
+  }
+  return hash;
+}
+
+}  // namespace nax::text
