@@ -35,7 +35,7 @@ test: deps
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DNAX_TESTS=OFF -DNAX_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_DIR) -j$(JOBS)
-	@for b in $(BENCH_DIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@find $(BENCH_DIR)/bench -type f -name 'bench_*' -perm -u+x | sort | while read -r b; do "$$b"; done
 
 clean:
 	rm -rf build

@@ -52,7 +52,7 @@ function(nax_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   nax_apply_options(${name})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${NAX_TEST_ENVIRONMENT}")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${NAX_TEST_ENVIRONMENT}" TIMEOUT 600)
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
@@ -62,7 +62,7 @@ endfunction()
 function(nax_script_test name)
   cmake_parse_arguments(ARG "" "" "COMMAND;LABELS" ${ARGN})
   add_test(NAME ${name} COMMAND ${ARG_COMMAND})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${NAX_TEST_ENVIRONMENT}")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${NAX_TEST_ENVIRONMENT}" TIMEOUT 300)
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
@@ -84,7 +84,8 @@ function(nax_fuzz name)
   endif()
   add_test(NAME ${name} COMMAND ${name} -max_total_time=${NAX_FUZZ_SECONDS} -rss_limit_mb=2048
     -print_final_stats=1 ${corpus} ${seeds})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${NAX_TEST_ENVIRONMENT}" LABELS fuzz)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${NAX_TEST_ENVIRONMENT}" LABELS fuzz
+    TIMEOUT 180)
 endfunction()
 
 # nax_bench(name SOURCES ... DEPS ...): a Google Benchmark executable.
@@ -93,4 +94,18 @@ function(nax_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   nax_apply_options(${name})
+endfunction()
+
+# nax_game_folder(target SOURCE dir DESTINATION dir): converts a game's UTF-8 sources into a
+# playable CP932 game folder whenever a source changes.
+function(nax_game_folder target)
+  cmake_parse_arguments(ARG "" "SOURCE;DESTINATION" "" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_SOURCE}/*)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND nax-convert-game ${ARG_SOURCE} ${ARG_DESTINATION}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS nax-convert-game ${sources}
+    COMMENT "Converting game sources of ${target}")
+  add_custom_target(${target} ALL DEPENDS ${stamp})
 endfunction()

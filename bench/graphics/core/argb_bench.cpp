@@ -1,0 +1,243 @@
+// The image buffer's per-frame operations on screen-sized images, beside memcpy of the
+// same buffers and pixman's premultiplied OVER as references; the ratios are printed at
+// the end of the run.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "graphics/core/argb_image.h"
+#include "graphics/core/blend.h"
+
+namespace nax {
+namespace {
+
+constexpr uint32_t kOpaqueMul = 0xFFFFFF;
+
+// A layer whose every pixel is partly transparent (alpha 1..254): no pair can be
+// skipped, so the blend does its full work.
+std::unique_ptr<TARGB8888> Layer(int width, int height) {
+  auto image = std::make_unique<TARGB8888>();
+  image->SetSize(width, height);
+  std::mt19937 random(7);
+  for (int i = 0; i < width * height; ++i) {
+    image->Pixels()[i] = (random() & 0x00FFFFFF) | (1 + random() % 254) << 24;
+  }
+  image->UpdateTransparency();
+  return image;
+}
+
+std::unique_ptr<TARGB8888> Screen(int width, int height) {
+  auto image = std::make_unique<TARGB8888>();
+  image->SetSize(width, height);
+  std::fill_n(image->Pixels(), width * height, 0xFF336699);
+  return image;
+}
+
+void SetPixels(benchmark::State& state, int width, int height) {
+  state.SetItemsProcessed(int64_t(state.iterations()) * width * height);
+}
+
+void BM_Memcpy(benchmark::State& state) {
+  const int w = int(state.range(0)), h = int(state.range(1));
+  auto layer = Layer(w, h), screen = Screen(w, h);
+  for (auto _ : state) {
+    std::memcpy(screen->Pixels(), layer->Pixels(), size_t(w) * h * 4);
+    benchmark::ClobberMemory();
+  }
+  SetPixels(state, w, h);
+}
+
+void BM_PixmanOver(benchmark::State& state) {
+  const int w = int(state.range(0)), h = int(state.range(1));
+  auto layer = Layer(w, h), screen = Screen(w, h);
+  for (int i = 0; i < w * h; ++i) {  // premultiply, as pixman expects
+    uint32_t p = layer->Pixels()[i], a = p >> 24;
+    uint32_t r = ((p >> 16) & 0xFF) * a / 255, g = ((p >> 8) & 0xFF) * a / 255, b = (p & 0xFF) * a / 255;
+    layer->Pixels()[i] = a << 24 | r << 16 | g << 8 | b;
+  }
+  pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, layer->Pixels(), w * 4);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, screen->Pixels(), w * 4);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, w, h);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(src);
+  pixman_image_unref(dst);
+  SetPixels(state, w, h);
+}
+
+void BM_BlendMode2(benchmark::State& state) {
+  const int w = int(state.range(0)), h = int(state.range(1));
+  auto layer = Layer(w, h), screen = Screen(w, h);
+  for (auto _ : state) {
+    layer->DrawEx(screen.get(), 0, 0, {0, 0, w, h}, {0, kOpaqueMul, 255, 2}, {});
+    benchmark::ClobberMemory();
+  }
+  SetPixels(state, w, h);
+}
+
+void BM_BlendMode2Faded(benchmark::State& state) {
+  const int w = int(state.range(0)), h = int(state.range(1));
+  auto layer = Layer(w, h), screen = Screen(w, h);
+  for (auto _ : state) {
+    layer->DrawEx(screen.get(), 0, 0, {0, 0, w, h}, {0x101010, 0xE0E0E0, 192, 2}, {});
+    benchmark::ClobberMemory();
+  }
+  SetPixels(state, w, h);
+}
+
+void BM_Copy(benchmark::State& state) {
+  const int w = int(state.range(0)), h = int(state.range(1));
+  auto layer = Layer(w, h), screen = Screen(w, h);
+  for (auto _ : state) {
+    layer->Draw(screen.get(), 0, 0, {0, 0, w, h});
+    benchmark::ClobberMemory();
+  }
+  SetPixels(state, w, h);
+}
+
+void BM_Stretch(benchmark::State& state) {
+  const int w = int(state.range(0)), h = int(state.range(1));
+  auto layer = Layer(w / 2, h / 2), screen = Screen(w, h);
+  for (auto _ : state) {
+    layer->StretchDraw(screen.get(), {0, 0, w, h}, {0, 0, w / 2, h / 2},
+                       {0, kOpaqueMul, 255, 2}, {});
+    benchmark::ClobberMemory();
+  }
+  SetPixels(state, w, h);
+}
+
+void BM_CrossFade(benchmark::State& state) {
+  const int w = int(state.range(0)), h = int(state.range(1));
+  auto from = Layer(w, h), to = Layer(w, h), screen = Screen(w, h);
+  for (auto _ : state) {
+    from->CrossFade(screen.get(), to.get(), 100, 0, 0, {0, 0, w, h});
+    benchmark::ClobberMemory();
+  }
+  SetPixels(state, w, h);
+}
+
+void BM_RuleFade(benchmark::State& state) {
+  const int w = int(state.range(0)), h = int(state.range(1));
+  auto rule = Layer(w, h), other = Layer(w, h), screen = Screen(w, h);
+  for (auto _ : state) {
+    rule->RuleFade(screen.get(), other.get(), 128, 0, 0, {0, 0, w, h});
+    benchmark::ClobberMemory();
+  }
+  SetPixels(state, w, h);
+}
+
+void BM_Fill(benchmark::State& state) {
+  const int w = int(state.range(0)), h = int(state.range(1));
+  auto screen = Screen(w, h);
+  for (auto _ : state) {
+    screen->FillRectEx({0, 0, w, h}, 0x80204060, 2, {});
+    benchmark::ClobberMemory();
+  }
+  SetPixels(state, w, h);
+}
+
+void BM_WriteToSurface(benchmark::State& state) {
+  const int w = int(state.range(0)), h = int(state.range(1));
+  auto screen = Layer(w, h);
+  std::vector<uint8_t> surface(size_t(w) * h * 4);
+  for (auto _ : state) {
+    screen->WriteToSurface({w, h, w * 4, surface.data(), 32, 0xFF00}, 0, 0, {0, 0, w, h});
+    benchmark::ClobberMemory();
+  }
+  SetPixels(state, w, h);
+}
+
+// The mode-2 row kernel of each instruction set on its own.
+void BM_Mode2Kernel(benchmark::State& state, const blend::Kernels* kernels) {
+  const int w = int(state.range(0)), h = int(state.range(1));
+  if (kernels == nullptr) {
+    state.SkipWithError("not available on this processor");
+    return;
+  }
+  auto layer = Layer(w, h), screen = Screen(w, h);
+  const blend::ColourChange none{};
+  for (auto _ : state) {
+    kernels->blend[0][blend::kAlpha](screen->Pixels(), screen->Pixels(), layer->Pixels(),
+                                     w * h / 2, none);
+    benchmark::ClobberMemory();
+  }
+  SetPixels(state, w, h);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Args({800, 600})->Args({1280, 720})->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_Memcpy)->Apply(Sizes);
+BENCHMARK(BM_PixmanOver)->Apply(Sizes);
+BENCHMARK(BM_BlendMode2)->Apply(Sizes);
+BENCHMARK(BM_BlendMode2Faded)->Apply(Sizes);
+BENCHMARK(BM_Copy)->Apply(Sizes);
+BENCHMARK(BM_Stretch)->Apply(Sizes);
+BENCHMARK(BM_CrossFade)->Apply(Sizes);
+BENCHMARK(BM_RuleFade)->Apply(Sizes);
+BENCHMARK(BM_Fill)->Apply(Sizes);
+BENCHMARK(BM_WriteToSurface)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Mode2Kernel, scalar, &blend::ScalarKernels())->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Mode2Kernel, sse2, blend::Sse2Kernels())->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Mode2Kernel, avx2, blend::Avx2Kernels())->Apply(Sizes);
+
+// Keeps each run's CPU time so that the ratios can be printed after the table (CPU time:
+// the wall clock also counts whatever else the machine runs).
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+        times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void PrintRatios() const {
+    std::printf("\nKernel table in use: %s\n", blend::ActiveKernels().name);
+    std::printf("CPU time of each operation as a multiple of memcpy and of pixman OVER\n");
+    std::printf("%-26s %-10s %14s %14s\n", "operation", "size", "x memcpy", "x pixman OVER");
+    for (const char* size : {"800/600", "1280/720"}) {
+      const double copy = Time("BM_Memcpy", size), over = Time("BM_PixmanOver", size);
+      for (const char* name : {"BM_BlendMode2", "BM_BlendMode2Faded", "BM_Copy", "BM_Stretch",
+                               "BM_CrossFade", "BM_RuleFade", "BM_Fill", "BM_WriteToSurface",
+                               "BM_Mode2Kernel/scalar", "BM_Mode2Kernel/sse2",
+                               "BM_Mode2Kernel/avx2"}) {
+        const double time = Time(name, size);
+        if (time > 0 && copy > 0 && over > 0) {
+          std::printf("%-26s %-10s %14.2f %14.2f\n", name, size, time / copy, time / over);
+        }
+      }
+    }
+  }
+
+ private:
+  double Time(const std::string& name, const std::string& size) const {
+    auto found = times_.find(name + "/" + size);
+    return found == times_.end() ? 0 : found->second;
+  }
+
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+}  // namespace nax
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  nax::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,69 @@
+#include "data/file_io.h"
+
+#include <memory>
+
+#include "text/sjis.h"
+
+namespace nax {
+namespace {
+
+// CR and LF never occur inside a Shift-JIS pair, so the bytes can be scanned directly.
+std::vector<std::string> SplitLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(bytes.substr(start));
+      break;
+    }
+    lines.emplace_back(bytes.substr(start, end - start));
+    bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
+    start = end + (crlf ? 2 : 1);
+  }
+  return lines;
+}
+
+}  // namespace
+
+void TFileIOLib::Clear() {
+  lines_.clear();
+  fileName_.clear();
+}
+
+bool TFileIOLib::Load(std::string_view name) {
+  std::string resolved = lookup_.ResolveGameData(name);
+  if (resolved.empty()) return false;
+  std::unique_ptr<MemoryStream> file = lookup_.LoadGameData(resolved);
+  if (!file) return false;
+  lines_ = SplitLines(file->View());
+  fileName_ = std::move(resolved);
+  return true;
+}
+
+std::string TFileIOLib::Value(std::string_view key) const {
+  for (const std::string& line : lines_) {
+    size_t equals = line.find('=');
+    if (equals != std::string::npos &&
+        text::EqualsIgnoringCase(std::string_view(line).substr(0, equals), key)) {
+      return line.substr(equals + 1);
+    }
+  }
+  return {};
+}
+
+std::string TFileIOLib::Line(int index) const {
+  return index >= 0 && size_t(index) < lines_.size() ? lines_[size_t(index)] : std::string();
+}
+
+void TFileIOLib::SaveToStream(MemoryStream& out) const { out.WriteString16(fileName_); }
+
+bool TFileIOLib::LoadFromStream(MemoryStream& in) {
+  std::string name;
+  if (!in.ReadString16(name)) return false;
+  Clear();
+  if (!name.empty()) Load(name);
+  return true;
+}
+
+}  // namespace nax

@@ -1,0 +1,38 @@
+#include "platform/clock.h"
+
+#include <chrono>
+#include <thread>
+
+namespace nax::platform {
+namespace {
+
+class RealClock final : public Clock {
+ public:
+  uint64_t NowMs() const override {
+    auto elapsed = std::chrono::steady_clock::now() - start_;
+    return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+  }
+  void Sleep(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  void IdleUntil(uint64_t) override {}
+
+ private:
+  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
+std::unique_ptr<Clock> CreateRealClock() { return std::make_unique<RealClock>(); }
+
+void VirtualClock::IdleUntil(uint64_t ms) {
+  if (ms > now_) Advance(ms - now_);
+}
+
+void VirtualClock::Advance(uint64_t ms) {
+  if (ms == 0) return;
+  uint64_t from = now_;
+  uint64_t to = from + ms;
+  now_ = to;
+  for (const Listener& listener : listeners_) listener(from, to);
+}
+
+}  // namespace nax::platform

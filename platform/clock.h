@@ -1,0 +1,46 @@
+// Milliseconds for the frame pump and everything it times. The real clock is monotonic;
+// the virtual clock of headless runs moves only when asked, so a run with the same input
+// gives the same frames.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace nax::platform {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Monotonic milliseconds; serves both timeGetTime and GetTickCount.
+  virtual uint64_t NowMs() const = 0;
+  virtual void Sleep(uint32_t ms) = 0;
+  // Called by the frame pump when a call ran no frame, with the first time at which the
+  // next frame runs. A real clock lets real time pass; the virtual clock jumps there.
+  virtual void IdleUntil(uint64_t ms) = 0;
+};
+
+// Milliseconds since the clock was made, from the system's monotonic clock.
+std::unique_ptr<Clock> CreateRealClock();
+
+// Starts at 0. Sleep(ms) advances it by ms; IdleUntil(t) moves it to t when t is later;
+// Advance(ms) is the jump of a scripted stall. Listeners (the headless sound device) hear
+// every move, on the thread that moved the clock.
+class VirtualClock final : public Clock {
+ public:
+  using Listener = std::function<void(uint64_t fromMs, uint64_t toMs)>;
+
+  uint64_t NowMs() const override { return now_; }
+  void Sleep(uint32_t ms) override { Advance(ms); }
+  void IdleUntil(uint64_t ms) override;
+  void Advance(uint64_t ms);
+  void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+
+ private:
+  std::atomic<uint64_t> now_ = 0;  // read by other threads, moved by one
+  std::vector<Listener> listeners_;
+};
+
+}  // namespace nax::platform

@@ -1,0 +1,100 @@
+#include "platform/disk_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace nax::platform {
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() { Close(); }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Reports a failing close: with delayed allocation that is where a full disk shows.
+  bool Close() {
+    if (fd_ < 0) return true;
+    int result = close(fd_);
+    fd_ = -1;
+    return result == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::span<const uint8_t> bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes = bytes.subspan(size_t(written));
+  }
+  return true;
+}
+
+// Makes the rename itself durable; a folder that cannot be opened is not an error.
+void SyncFolder(const std::filesystem::path& folder) {
+  FileDescriptor fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY));
+  if (fd.valid()) fsync(fd.get());
+}
+
+// The replacement keeps the old file's permissions; a new file gets rw-r--r--.
+mode_t ModeFor(const std::filesystem::path& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
+}
+
+bool WriteTemporary(int fd, const std::filesystem::path& target, std::span<const uint8_t> bytes) {
+  return fchmod(fd, ModeFor(target)) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path) {
+  FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat info {};
+  if (!fd.valid() || fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  std::vector<uint8_t> bytes;
+  bytes.reserve(size_t(info.st_size));
+  uint8_t buffer[65536];
+  for (;;) {
+    ssize_t got = read(fd.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) return bytes;
+    bytes.insert(bytes.end(), buffer, buffer + got);
+  }
+}
+
+bool ReplaceFileContents(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  std::string temporary = (path.parent_path() / ("." + path.filename().native() + ".XXXXXX")).native();
+  FileDescriptor fd(mkostemp(temporary.data(), O_CLOEXEC));
+  if (!fd.valid()) return false;
+  bool written = WriteTemporary(fd.get(), path, bytes);
+  written = fd.Close() && written;
+  if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  SyncFolder(path.parent_path());
+  return true;
+}
+
+bool AppendFileContents(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  FileDescriptor fd(open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+  if (!fd.valid()) return false;
+  bool written = WriteAll(fd.get(), bytes);
+  return fd.Close() && written;
+}
+
+}  // namespace nax::platform

@@ -1,0 +1,22 @@
+// Whole-file reads and safe writes of disk paths (no name mapping here). A replacing write
+// goes through a temporary file in the same folder, flushed and renamed over the old one,
+// so a crash or a full disk never leaves a half-written save or settings file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace nax::platform {
+
+// The contents of a regular file, or nothing.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path);
+
+// On failure the old file (if any) is untouched and the temporary file is gone.
+bool ReplaceFileContents(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+bool AppendFileContents(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+}  // namespace nax::platform

@@ -1,0 +1,43 @@
+// The display of a headless run: no window, only the last frame (for screenshots) and the
+// window state, which starts shown and active and follows scripted focus changes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+
+namespace nax::platform {
+
+class HeadlessDisplay final : public Display {
+ public:
+  bool Open(int width, int height) override;
+  bool IsOpen() const override { return open_; }
+  void Close() override { open_ = false; }
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  bool Present(std::span<const uint32_t> pixels) override;
+  std::span<const uint32_t> LastFrame() const override { return lastFrame_; }
+  void SetCaption(std::string_view cp932) override { caption_ = cp932; }
+  void SetIcon(std::span<const uint32_t>, int, int) override {}
+  void SetFullScreen(bool on) override { fullScreen_ = on; }
+  bool IsFullScreen() const override { return fullScreen_; }
+  WindowState State() const override { return state_; }
+  void Minimise() override { state_.minimised = true; }
+  void Restore() override { state_.minimised = false; }
+  void ShowCursor(bool) override {}
+
+  void SetActive(bool active) { state_.active = active; }
+  const std::string& Caption() const { return caption_; }
+
+ private:
+  bool open_ = false;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint32_t> lastFrame_;
+  std::string caption_;
+  bool fullScreen_ = false;
+  WindowState state_{.shown = true, .active = true, .minimised = false};
+};
+
+}  // namespace nax::platform

@@ -1,0 +1,25 @@
+#include "platform/platform.h"
+
+#include "platform/headless_platform.h"
+#include "platform/platform_parts.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace nax::platform {
+
+Platform::~Platform() = default;
+
+std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options, std::string* error) {
+  PlatformParts parts;
+  parts.files = FileSystem::Open(options.gameFolder, options.writeRoot, error);
+  if (!parts.files) return nullptr;
+  if (options.inputScript) {
+    std::optional<std::vector<ScriptEntry>> script = LoadInputScript(*options.inputScript, error);
+    if (!script) return nullptr;
+    parts.script = std::move(*script);
+  }
+  parts.fonts = FontCatalog::Create();
+  if (options.headless) return CreateHeadlessPlatform(options, std::move(parts), error);
+  return CreateSdlPlatform(options, std::move(parts), error);
+}
+
+}  // namespace nax::platform

@@ -1,0 +1,271 @@
+#include "platform/sdl/sdl_display.h"
+
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+#include <imgui_internal.h>
+
+#include "text/encoding.h"
+
+namespace nax::platform {
+namespace {
+
+constexpr float kModalFontPixels = 18.0f;
+constexpr int kModalTurnMs = 16;
+
+}  // namespace
+
+SdlDisplay::SdlDisplay(std::optional<FontFile> modalFont, std::function<void(const SDL_Event&)> passEvent)
+    : modalFont_(std::move(modalFont)), passEvent_(std::move(passEvent)) {
+  RequireCharacters(" ");
+}
+
+SdlDisplay::~SdlDisplay() { Close(); }
+
+bool SdlDisplay::Open(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (!window_) {
+    window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!window_) return false;
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+      Close();
+      return false;
+    }
+    ApplyIcon();
+    StartImGui();
+  } else {
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  if (!texture_ || width != width_ || height != height_) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture_) {
+      Close();
+      return false;
+    }
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    lastFrame_.clear();
+  }
+  width_ = width;
+  height_ = height;
+  int windowWidth = width, windowHeight = height;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  UpdatePointerBox(windowWidth, windowHeight);
+  Repaint(true);
+  return true;
+}
+
+void SdlDisplay::Close() {
+  StopImGui();
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+bool SdlDisplay::Present(std::span<const uint32_t> pixels) {
+  if (!texture_ || pixels.size() != size_t(width_) * size_t(height_)) return false;
+  lastFrame_.assign(pixels.begin(), pixels.end());
+  SDL_UpdateTexture(texture_, nullptr, lastFrame_.data(), width_ * 4);
+  Repaint(true);
+  return true;
+}
+
+void SdlDisplay::Repaint(bool present) {
+  if (!renderer_) return;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  int outputWidth = 0, outputHeight = 0;
+  if (!lastFrame_.empty() && SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) == 0) {
+    Letterbox box = FitLetterbox(width_, height_, outputWidth, outputHeight);
+    SDL_Rect target{box.x, box.y, box.width, box.height};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  }
+  if (present) SDL_RenderPresent(renderer_);
+}
+
+void SdlDisplay::UpdatePointerBox(int windowWidth, int windowHeight) {
+  pointerBox_ = FitLetterbox(width_, height_, windowWidth, windowHeight);
+}
+
+void SdlDisplay::SetCaption(std::string_view cp932) {
+  caption_ = text::Cp932ToUtf8(cp932);
+  if (window_) SDL_SetWindowTitle(window_, caption_.c_str());
+}
+
+void SdlDisplay::SetIcon(std::span<const uint32_t> pixels, int width, int height) {
+  if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height)) return;
+  icon_.assign(pixels.begin(), pixels.end());
+  iconWidth_ = width;
+  iconHeight_ = height;
+  ApplyIcon();
+}
+
+void SdlDisplay::ApplyIcon() {
+  if (!window_ || icon_.empty()) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon_.data(), iconWidth_, iconHeight_, 32, iconWidth_ * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+}
+
+void SdlDisplay::SetFullScreen(bool on) {
+  if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool SdlDisplay::IsFullScreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+WindowState SdlDisplay::State() const {
+  if (!window_) return {};
+  uint32_t flags = SDL_GetWindowFlags(window_);
+  return {.shown = (flags & SDL_WINDOW_SHOWN) != 0 && (flags & SDL_WINDOW_HIDDEN) == 0,
+          .active = (flags & SDL_WINDOW_INPUT_FOCUS) != 0,
+          .minimised = (flags & SDL_WINDOW_MINIMIZED) != 0};
+}
+
+void SdlDisplay::Minimise() {
+  if (window_) SDL_MinimizeWindow(window_);
+}
+
+void SdlDisplay::Restore() {
+  if (window_) SDL_RestoreWindow(window_);
+}
+
+void SdlDisplay::ShowCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+
+bool SdlDisplay::OwnsWindowEvent(const SDL_WindowEvent& event) const {
+  return window_ && event.windowID == SDL_GetWindowID(window_);
+}
+
+void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent& event) {
+  if (!OwnsWindowEvent(event)) return;
+  if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdatePointerBox(event.data1, event.data2);
+  if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.event == SDL_WINDOWEVENT_EXPOSED) Repaint(true);
+}
+
+// ---- The modal loop ----
+
+void SdlDisplay::StartImGui() {
+  IMGUI_CHECKVERSION();
+  imgui_ = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // nothing written beside the game
+  io.LogFilename = nullptr;
+  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+  ImGui::StyleColorsDark();
+  ImGui_ImplSDL2_InitForSDLRenderer(window_);
+  ImGui_ImplSDLRenderer_Init(renderer_);
+  fontStale_ = true;
+}
+
+void SdlDisplay::StopImGui() {
+  if (!imgui_) return;
+  ImGui::SetCurrentContext(imgui_);
+  ImGui_ImplSDLRenderer_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext(imgui_);
+  imgui_ = nullptr;
+}
+
+void SdlDisplay::RequireCharacters(std::string_view utf8) {
+  const char* at = utf8.data();
+  const char* end = utf8.data() + utf8.size();
+  while (at < end) {
+    unsigned int c = 0;
+    int length = ImTextCharFromUtf8(&c, at, end);
+    if (length <= 0) break;
+    at += length;
+    if (c >= 0x20 && c <= 0xFFFF && characters_.insert(uint16_t(c)).second) fontStale_ = true;
+  }
+}
+
+// The atlas holds printable ASCII (for typing) and the characters asked for, as ranges.
+void SdlDisplay::RebuildFontIfNeeded() {
+  if (!fontStale_) return;
+  for (uint16_t c = 0x20; c < 0x7F; ++c) characters_.insert(c);
+  glyphRanges_.clear();
+  for (uint16_t c : characters_) {
+    if (!glyphRanges_.empty() && glyphRanges_.back() + 1 == c) {
+      glyphRanges_.back() = c;
+    } else {
+      glyphRanges_.push_back(c);
+      glyphRanges_.push_back(c);
+    }
+  }
+  glyphRanges_.push_back(0);
+  ImGuiIO& io = ImGui::GetIO();
+  io.Fonts->Clear();
+  std::error_code error;
+  if (modalFont_ && std::filesystem::is_regular_file(modalFont_->path, error)) {
+    ImFontConfig face;
+    face.FontNo = modalFont_->faceIndex;
+    io.Fonts->AddFontFromFileTTF(modalFont_->path.c_str(), kModalFontPixels, &face, glyphRanges_.data());
+  } else {
+    io.Fonts->AddFontDefault();
+  }
+  io.Fonts->Build();
+  ImGui_ImplSDLRenderer_DestroyFontsTexture();
+  ImGui_ImplSDLRenderer_CreateFontsTexture();
+  fontStale_ = false;
+}
+
+void SdlDisplay::HandleModalEvent(const SDL_Event& event) {
+  ImGui_ImplSDL2_ProcessEvent(&event);
+  passEvent_(event);
+}
+
+// This ImGui reads a key as held or not once per turn, so a press and its release in the
+// same turn (a quick tap on a busy machine) would be lost: such a release is held back and
+// delivered first in the next turn, and the events after it wait in SDL's queue.
+void SdlDisplay::PumpModalEvents() {
+  std::set<SDL_Scancode> pressedThisTurn;
+  SDL_Event event;
+  bool have = false;
+  if (heldKeyRelease_) {
+    event = *heldKeyRelease_;
+    heldKeyRelease_.reset();
+    have = true;
+  } else {
+    have = SDL_WaitEventTimeout(&event, kModalTurnMs);
+  }
+  for (; have; have = SDL_PollEvent(&event)) {
+    if (event.type == SDL_KEYUP && pressedThisTurn.count(event.key.keysym.scancode)) {
+      heldKeyRelease_ = event;
+      return;
+    }
+    if (event.type == SDL_KEYDOWN) pressedThisTurn.insert(event.key.keysym.scancode);
+    HandleModalEvent(event);
+  }
+}
+
+bool SdlDisplay::Run(const std::function<bool()>& drawFrame) {
+  if (!imgui_) return false;
+  ImGui::SetCurrentContext(imgui_);
+  for (bool running = true; running;) {
+    PumpModalEvents();
+    if (!imgui_) return false;  // the window went away meanwhile
+    RebuildFontIfNeeded();
+    ImGui_ImplSDLRenderer_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    running = drawFrame();
+    ImGui::Render();
+    Repaint(false);
+    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    SDL_RenderPresent(renderer_);
+  }
+  Repaint(true);
+  return true;
+}
+
+}  // namespace nax::platform

@@ -1,0 +1,92 @@
+// The game window of the SDL backend, and the Dear ImGui modal loop drawn over it.
+// Internal to the backend: engine code includes platform/display.h and modal_ui.h only.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/font_catalog.h"
+#include "platform/letterbox.h"
+#include "platform/modal_ui.h"
+
+struct ImGuiContext;
+
+namespace nax::platform {
+
+class SdlDisplay final : public Display, public ModalUi {
+ public:
+  // `modalFont`: the face dialogs draw with (none: ImGui's own, ASCII only).
+  // `passEvent`: where the modal loop sends window and device events it does not handle.
+  SdlDisplay(std::optional<FontFile> modalFont, std::function<void(const SDL_Event&)> passEvent);
+  ~SdlDisplay() override;
+  SdlDisplay(const SdlDisplay&) = delete;
+  SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+  bool Open(int width, int height) override;
+  bool IsOpen() const override { return window_ != nullptr; }
+  void Close() override;
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  bool Present(std::span<const uint32_t> pixels) override;
+  std::span<const uint32_t> LastFrame() const override { return lastFrame_; }
+  void SetCaption(std::string_view cp932) override;
+  void SetIcon(std::span<const uint32_t> pixels, int width, int height) override;
+  void SetFullScreen(bool on) override;
+  bool IsFullScreen() const override;
+  WindowState State() const override;
+  void Minimise() override;
+  void Restore() override;
+  void ShowCursor(bool shown) override;
+
+  bool Available() const override { return IsOpen(); }
+  void RequireCharacters(std::string_view utf8) override;
+  bool Run(const std::function<bool()>& drawFrame) override;
+
+  // For the event pump: whether an event concerns this window, window state changes in
+  // event order (so pointer positions convert with the size the window had then).
+  bool OwnsWindowEvent(const SDL_WindowEvent& event) const;
+  void HandleWindowEvent(const SDL_WindowEvent& event);
+  // Where the frame sits in the window, in window coordinates.
+  const Letterbox& PointerBox() const { return pointerBox_; }
+  SDL_Window* Window() const { return window_; }
+
+ private:
+  void UpdatePointerBox(int windowWidth, int windowHeight);
+  void Repaint(bool present);
+  void ApplyIcon();
+  void StartImGui();
+  void StopImGui();
+  void RebuildFontIfNeeded();
+  void HandleModalEvent(const SDL_Event& event);
+  // Hands this turn's events to ImGui; see the definition for the held-back key release.
+  void PumpModalEvents();
+
+  std::optional<FontFile> modalFont_;
+  std::function<void(const SDL_Event&)> passEvent_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  Letterbox pointerBox_;
+  std::vector<uint32_t> lastFrame_;
+  std::string caption_;
+  std::vector<uint32_t> icon_;
+  int iconWidth_ = 0;
+  int iconHeight_ = 0;
+
+  ImGuiContext* imgui_ = nullptr;
+  std::optional<SDL_Event> heldKeyRelease_;  // delivered at the start of the next turn
+  std::set<uint16_t> characters_;  // what the font must hold
+  bool fontStale_ = true;
+  std::vector<uint16_t> glyphRanges_;  // ImGui keeps a pointer to it while the font lives
+};
+
+}  // namespace nax::platform

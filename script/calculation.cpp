@@ -1,0 +1,364 @@
+#include "script/calculation.h"
+
+#include "script/expression_operators.h"
+#include "script/expression_tokenizer.h"
+#include "script/value_stack.h"
+#include "script/variable_reference.h"
+#include "text/encoding.h"
+#include "text/splitter.h"
+
+namespace nax {
+
+using text::operator""_sj;
+
+namespace {
+
+// Parenthesised operands, index lists and increments evaluate recursively. Deeper nesting
+// than this is refused instead of exhausting the machine stack, and so is an expression
+// that needs more nested evaluations than this (increments inside indices double the work
+// at every level).
+constexpr int kMaxNesting = 64;
+constexpr int kMaxEvaluations = 4096;
+
+const std::string& UndefinedVariable() { return "未定義の変数："_sj; }
+const std::string& UndeclaredVariable() { return "変数が宣言されていません:"_sj; }
+const std::string& ReadLocked() { return "変数に読み込みロックがかかっています:"_sj; }
+const std::string& WriteLocked() { return "変数に書き込みロックがかかっています:"_sj; }
+const std::string& ReadOutOfRange() { return "範囲外の配列を読み込もうとしました:"_sj; }
+const std::string& WriteOutOfRange() { return "範囲外の配列に書き込もうとしました:"_sj; }
+const std::string& Unbalanced() { return "カッコが正しく閉じられていません"_sj; }
+const std::string& Malformed() { return "計算式が間違っています。"_sj; }
+const std::string& ErrorResult() { return "計算中エラーが発生しました。"_sj; }
+const std::string& ErrorOperand() { return "計算中エラーが発生しました"_sj; }
+const std::string& BadDeclaration() { return "配列の宣言が間違っています:"_sj; }
+
+size_t StoreSlot(StoreId id) { return static_cast<size_t>(id) - 1; }
+
+bool IsSign(char c) { return c == '+' || c == '-' || c == '^'; }
+
+bool StartsNumber(char c) { return (c >= '0' && c <= '9') || c == '$' || c == '+' || c == '-'; }
+
+// The text up to the next double quote; "'''" inside stands for a double quote.
+ScriptValue StringLiteral(std::string_view token) {
+  std::string_view content = token.substr(1);
+  content = content.substr(0, content.find('"'));
+  std::string text;
+  for (size_t pos = 0; pos < content.size();) {
+    if (content.substr(pos, 3) == "'''") {
+      text += '"';
+      pos += 3;
+    } else {
+      text += content[pos++];
+    }
+  }
+  return ScriptValue::String(std::move(text));
+}
+
+// "-" negates and "^" inverts an integer (wrapping); strings are left as they are.
+ScriptValue ApplySign(char sign, ScriptValue value) {
+  if (value.kind != ValueKind::kInteger || sign == '+') return value;
+  uint32_t bits = static_cast<uint32_t>(value.integer);
+  bits = sign == '-' ? 0u - bits : ~bits;
+  return ScriptValue::Integer(static_cast<int32_t>(bits));
+}
+
+// An assignment target: a variable name, possibly with indices, as written.
+bool IsAssignableToken(const ScriptValue& value) {
+  if (value.kind != ValueKind::kToken || value.text.empty()) return false;
+  char first = value.text[0];
+  if (first == '"' || first == '(' || IsSign(first)) return false;
+  return !ReadNumberLiteral(value.text);
+}
+
+class NestingGuard {
+ public:
+  explicit NestingGuard(int& nesting) : nesting_(nesting) { ++nesting_; }
+  ~NestingGuard() { --nesting_; }
+  bool Outermost() const { return nesting_ == 1; }
+  bool TooDeep() const { return nesting_ > kMaxNesting; }
+
+ private:
+  int& nesting_;
+};
+
+}  // namespace
+
+TNaxCalculation::TNaxCalculation(ErrorLog& log)
+    : reporter_(log),
+      ownStores_{TValue(reporter_), TValue(reporter_), TValue(reporter_)},
+      stores_{&ownStores_[0], &ownStores_[1], &ownStores_[2]} {}
+
+void TNaxCalculation::SetObjectCallbacks(ObjectCallbacks* callbacks) {
+  for (TValue& store : ownStores_) store.SetObjectCallbacks(callbacks);
+}
+
+void TNaxCalculation::ReplaceStore(StoreId id, TValue* store) {
+  size_t slot = StoreSlot(id);
+  stores_[slot] = store ? store : &ownStores_[slot];
+}
+
+TValue& TNaxCalculation::Store(StoreId id) { return *stores_[StoreSlot(id)]; }
+const TValue& TNaxCalculation::Store(StoreId id) const { return *stores_[StoreSlot(id)]; }
+
+// ---- Expressions ----
+
+ScriptValue TNaxCalculation::Evaluate(std::string_view expression, int32_t scope) {
+  NestingGuard guard(nesting_);
+  if (guard.Outermost()) {
+    evaluations_ = 0;
+    refused_ = false;
+  }
+  if (guard.TooDeep() || ++evaluations_ > kMaxEvaluations) {
+    if (!refused_) reporter_.Report(Malformed());
+    refused_ = true;
+    return ScriptValue::Error();
+  }
+  std::string_view trimmed = text::Trim(expression);
+  if (trimmed.empty()) return {ValueKind::kInteger, 0, {}};
+  if (!IsSingleOperand(expression)) return EvaluateTokens(expression, scope);
+  ScriptValue value = ResolveToken(trimmed, scope);
+  if (value.IsError()) reporter_.Report(ErrorOperand());
+  return value;
+}
+
+ScriptValue TNaxCalculation::EvaluateTokens(std::string_view expression, int32_t scope) {
+  TokenizedExpression tokenized = TokenizeExpression(expression);
+  for (const Increment& increment : tokenized.increments) {
+    const std::string& operand = increment.operand;
+    Evaluate(operand + "=" + operand + (increment.delta > 0 ? "+1" : "-1"), scope);
+  }
+  switch (tokenized.error) {
+    case TokenizedExpression::Error::kUnbalanced:
+      reporter_.Report(Unbalanced());
+      return ScriptValue::Error();
+    case TokenizedExpression::Error::kUnknownOperator:
+      reporter_.Report(Malformed());
+      return ScriptValue::Error();
+    case TokenizedExpression::Error::kNone:
+      break;
+  }
+  return RunPostfix(ToPostfix(std::move(tokenized.tokens)), scope);
+}
+
+// Operands go on the stack unresolved, so an assignment still sees its target's name.
+ScriptValue TNaxCalculation::RunPostfix(std::vector<ExpressionToken> postfix, int32_t scope) {
+  TValueStack stack;
+  for (ExpressionToken& token : postfix) {
+    if (!token.isOperator) {
+      stack.Push(ScriptValue::Token(std::move(token.operand)));
+      continue;
+    }
+    ScriptValue right = stack.Pop();
+    ScriptValue left = stack.Pop();
+    if (stack.Underflowed()) break;
+    if (token.op == Operator::kAssign) {
+      stack.Push(ApplyAssignment(left, std::move(right), scope));
+    } else {
+      ScriptValue resolvedLeft = Resolved(std::move(left), scope);
+      stack.Push(ApplyOperator(token.op, std::move(resolvedLeft), Resolved(std::move(right), scope)));
+    }
+  }
+  if (stack.Underflowed() || stack.Size() != 1) {
+    reporter_.Report(Malformed());
+    return ScriptValue::Error();
+  }
+  ScriptValue result = Resolved(stack.Pop(), scope);
+  if (result.IsError()) reporter_.Report(ErrorResult());
+  return result;
+}
+
+ScriptValue TNaxCalculation::Resolved(ScriptValue value, int32_t scope) {
+  if (value.kind != ValueKind::kToken) return value;
+  return ResolveToken(value.text, scope);
+}
+
+ScriptValue TNaxCalculation::ResolveToken(std::string_view token, int32_t scope) {
+  token = text::Trim(token);
+  if (!token.empty() && token[0] == '"') return StringLiteral(token);
+  if (!token.empty() && StartsNumber(token[0])) {
+    if (auto number = ReadNumberLiteral(token)) {
+      return {ValueKind::kInteger, *number, std::string(token)};
+    }
+  }
+  char sign = '+';
+  std::string_view body = token;
+  if (!body.empty() && IsSign(body[0])) {
+    sign = body[0];
+    body.remove_prefix(1);
+  }
+  if (body.size() >= 2 && body.front() == '(' && body.back() == ')') {
+    return ApplySign(sign, Evaluate(body.substr(1, body.size() - 2), scope));
+  }
+  return ApplySign(sign, ReadVariable(body, token, scope));
+}
+
+ScriptValue TNaxCalculation::ApplyAssignment(const ScriptValue& left, ScriptValue right,
+                                             int32_t scope) {
+  if (!IsAssignableToken(left)) return ScriptValue::Error();
+  right = Resolved(std::move(right), scope);
+  if (right.IsError()) return ScriptValue::Error();
+  if (!WriteVariable(left.text, scope, right)) return ScriptValue::Error();
+  return ScriptValue::Integer(1);
+}
+
+// ---- Variables by name ----
+
+TValueData* TNaxCalculation::FindInStore(StoreId store, std::string_view name, int32_t scope) {
+  return Store(store).Find(name, store == StoreId::kLocal ? scope : 0);
+}
+
+TNaxCalculation::Located TNaxCalculation::Locate(std::string_view name, int32_t scope) {
+  for (StoreId id : {StoreId::kLocal, StoreId::kGlobal, StoreId::kShared}) {
+    if (TValueData* variable = FindInStore(id, name, scope)) return {&Store(id), variable};
+  }
+  return {};
+}
+
+TValueData* TNaxCalculation::FindVariable(std::string_view name, int32_t scope) {
+  auto reference = ParseVariableReference(name);
+  return reference ? Locate(reference->name, scope).variable : nullptr;
+}
+
+std::optional<int64_t> TNaxCalculation::ElementIndex(const TValueData& variable,
+                                                     const VariableReference& reference,
+                                                     int32_t scope) {
+  std::vector<int32_t> indices;
+  for (const std::string& item : reference.bracketItems) {
+    indices.push_back(item.empty() ? 0 : Evaluate(item, scope).integer);
+  }
+  return LinearIndex(variable.Array().Dimensions(), indices);
+}
+
+bool TNaxCalculation::ReadChecked(TValueData& variable, int64_t index, std::string_view name,
+                                  ScriptValue& value, bool ignoreFlags) {
+  if (!ignoreFlags && !variable.Readable()) {
+    reporter_.Report(ReadLocked(), name);
+    return false;
+  }
+  if (index < 0 || !variable.Array().Read(static_cast<size_t>(index), value)) {
+    reporter_.Report(ReadOutOfRange(), name);
+    return false;
+  }
+  return true;
+}
+
+bool TNaxCalculation::WriteChecked(TValueData& variable, int64_t index, std::string_view name,
+                                   const ScriptValue& value, bool ignoreFlags) {
+  if (!ignoreFlags && !variable.Writable()) {
+    reporter_.Report(WriteLocked(), name);
+    return false;
+  }
+  if (index < 0 || !variable.Array().Write(static_cast<size_t>(index), value)) {
+    reporter_.Report(WriteOutOfRange(), name);
+    return false;
+  }
+  return true;
+}
+
+ScriptValue TNaxCalculation::ReadVariable(std::string_view referenceText,
+                                          std::string_view token, int32_t scope) {
+  auto reference = ParseVariableReference(referenceText);
+  TValueData* variable = reference ? Locate(reference->name, scope).variable : nullptr;
+  if (!variable) {
+    reporter_.Report(UndefinedVariable(), token);
+    return ScriptValue::Error();
+  }
+  ScriptValue value;
+  auto index = ElementIndex(*variable, *reference, scope);
+  if (!ReadChecked(*variable, index.value_or(-1), reference->name, value, false)) {
+    return ScriptValue::Error();
+  }
+  return value;
+}
+
+bool TNaxCalculation::WriteVariable(std::string_view referenceText, int32_t scope,
+                                    const ScriptValue& value) {
+  auto reference = ParseVariableReference(referenceText);
+  TValueData* variable = reference ? Locate(reference->name, scope).variable : nullptr;
+  if (!variable) {
+    reporter_.Report(UndefinedVariable(), reference ? reference->name : referenceText);
+    return false;
+  }
+  auto index = ElementIndex(*variable, *reference, scope);
+  return WriteChecked(*variable, index.value_or(-1), reference->name, value, false);
+}
+
+bool TNaxCalculation::Assign(std::string_view name, int32_t scope, const ScriptValue& value) {
+  return WriteVariable(name, scope, value);
+}
+
+bool TNaxCalculation::Declare(std::string_view nameWithSizes, std::string_view typeName,
+                              StoreId store, ElementKind kind, int32_t scope, bool reference,
+                              int16_t flags) {
+  auto parsed = ParseVariableReference(nameWithSizes);
+  if (!parsed || parsed->name.empty() || parsed->bracketItems.size() > kMaxDimensions) {
+    reporter_.Report(BadDeclaration(), nameWithSizes);
+    return false;
+  }
+  std::vector<int32_t> sizes;
+  for (const std::string& item : parsed->bracketItems) {
+    sizes.push_back(item.empty() ? 1 : Evaluate(item, scope).integer);
+  }
+  ArrayDimensions dimensions = DimensionsFromSizes(sizes);
+  if (!ElementCount(dimensions)) {
+    reporter_.Report(BadDeclaration(), nameWithSizes);
+    return false;
+  }
+  TValue::Declaration declaration;
+  declaration.name = parsed->name;
+  declaration.kind = kind;
+  declaration.typeName = std::string(typeName);
+  declaration.scope = store == StoreId::kLocal ? scope : 0;
+  declaration.ownerScope = scope;
+  declaration.reference = reference;
+  declaration.flags = flags;
+  declaration.dimensions = dimensions;
+  return Store(store).Declare(declaration) != nullptr;
+}
+
+bool TNaxCalculation::Delete(std::string_view name, int32_t scope) {
+  auto reference = ParseVariableReference(name);
+  if (!reference) return false;
+  Located located = Locate(reference->name, scope);
+  if (!located.variable || !located.variable->Deletable()) return false;
+  located.store->Remove(located.variable);
+  return true;
+}
+
+bool TNaxCalculation::ClearArray(std::string_view name, int32_t scope, bool ignoreLock) {
+  TValueData* variable = FindVariable(name, scope);
+  if (!variable) {
+    reporter_.Report(UndefinedVariable(), name);
+    return false;
+  }
+  if (!ignoreLock && !variable->Writable()) {
+    reporter_.Report(WriteLocked(), name);
+    return false;
+  }
+  variable->Array().Reinitialise();
+  return true;
+}
+
+// ---- Direct element access ----
+
+bool TNaxCalculation::ReadElement(StoreId store, std::string_view name, int32_t scope,
+                                  int64_t index, ScriptValue& value, bool ignoreFlags) {
+  TValueData* variable = FindInStore(store, name, scope);
+  if (!variable) {
+    reporter_.Report(UndeclaredVariable(), name);
+    return false;
+  }
+  return ReadChecked(*variable, index, name, value, ignoreFlags);
+}
+
+bool TNaxCalculation::WriteElement(StoreId store, std::string_view name, int32_t scope,
+                                   int64_t index, const ScriptValue& value, bool ignoreFlags) {
+  TValueData* variable = FindInStore(store, name, scope);
+  if (!variable) {
+    reporter_.Report(UndeclaredVariable(), name);
+    return false;
+  }
+  return WriteChecked(*variable, index, name, value, ignoreFlags);
+}
+
+}  // namespace nax

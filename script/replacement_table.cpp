@@ -1,0 +1,102 @@
+#include "script/replacement_table.h"
+
+#include <algorithm>
+
+#include "plugins/regexp.h"
+#include "text/sjis.h"
+
+namespace nax {
+namespace {
+
+constexpr std::string_view kLineBreak = "\r\n";
+
+std::string RemoveLineBreaks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t pos = 0; pos < text.size();) {
+    if (text.substr(pos, 2) == kLineBreak) {
+      pos += 2;
+    } else {
+      out += text[pos++];
+    }
+  }
+  return out;
+}
+
+std::string ApplyEntry(const ReplacementEntry& entry, std::string text, TBRegExp* regexp) {
+  if (entry.kind == kReplacePlain) return ReplaceIgnoringCase(text, entry.from, entry.to);
+  if (!regexp) return text;
+  switch (entry.kind) {
+    case kReplacePrefixOnMatch:
+      return regexp->Match(entry.from, text) ? entry.to + text : text;
+    case kReplaceSubstitute:
+    case kReplaceSubstituteAlso:
+      return RegExpSubstitute(*regexp, entry.from, text);
+    case kReplaceSplitJoin: {
+      std::vector<std::string> pieces =
+          RegExpSplit(*regexp, entry.from, text, ReplacementTable::kSplitLimit);
+      if (pieces.empty()) return text;
+      std::string joined;
+      for (const std::string& piece : pieces) joined += entry.to + piece;
+      return joined;
+    }
+    default:
+      return text;
+  }
+}
+
+}  // namespace
+
+std::string ReplaceIgnoringCase(std::string_view text, std::string_view from,
+                                std::string_view to) {
+  if (from.empty()) return std::string(text);
+  std::string out;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t found = text::Find(text, from, pos, true);
+    if (found == std::string_view::npos) break;
+    out.append(text.substr(pos, found - pos));
+    out.append(to);
+    pos = found + from.size();
+  }
+  out.append(text.substr(std::min(pos, text.size())));
+  return out;
+}
+
+void ReplacementTable::Set(std::string from, std::string to, int32_t kind) {
+  for (ReplacementEntry& entry : entries_) {
+    if (text::EqualsIgnoringCase(entry.from, from)) {
+      entry.to = std::move(to);
+      entry.kind = kind;
+      return;
+    }
+  }
+  entries_.push_back({std::move(from), std::move(to), kind});
+  // Stable, so entries of one length keep the order they were added in.
+  std::stable_sort(entries_.begin(), entries_.end(),
+                   [](const ReplacementEntry& a, const ReplacementEntry& b) {
+                     return a.from.size() > b.from.size();
+                   });
+}
+
+bool ReplacementTable::Remove(std::string_view from) {
+  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const ReplacementEntry& entry) {
+    return text::EqualsIgnoringCase(entry.from, from);
+  });
+  if (it == entries_.end()) return false;
+  entries_.erase(it);
+  return true;
+}
+
+std::string ReplacementTable::Apply(std::string text, TBRegExp* regexp) const {
+  if (entries_.empty()) return text;
+  const bool anyExpression = std::any_of(entries_.begin(), entries_.end(),
+                                         [](const ReplacementEntry& e) { return e.kind > 0; });
+  if (anyExpression) text += kLineBreak;
+  for (const ReplacementEntry& entry : entries_) {
+    if (!entry.from.empty()) text = ApplyEntry(entry, std::move(text), regexp);
+  }
+  return anyExpression ? RemoveLineBreaks(text) : text;
+}
+
+}  // namespace nax

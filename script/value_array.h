@@ -1,0 +1,156 @@
+// The element storage of a script variable: an array of up to four dimensions holding
+// integers, strings or object names. Arrays that own their objects make and drop them
+// through the object callbacks as they grow and shrink.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/value.h"
+
+namespace nax {
+
+class MemoryStream;
+class ObjectCallbacks;
+class ScriptErrorReporter;
+
+enum class ElementKind : uint8_t { kInteger = 0, kString = 1, kObject = 2 };
+
+// D0..D3, each at least 1; D0 is the size written last in a declaration.
+using ArrayDimensions = std::array<int32_t, 4>;
+
+// The largest element count a declaration or a stored array may ask for.
+inline constexpr size_t kMaxArrayElements = size_t{1} << 22;
+
+// D0·D1·D2·D3, or nothing when a size is below 1 or the product exceeds kMaxArrayElements.
+std::optional<size_t> ElementCount(const ArrayDimensions& dimensions);
+
+// What an object-owning array needs from its store.
+struct ObjectArrayServices {
+  ObjectCallbacks* callbacks = nullptr;
+  ScriptErrorReporter* reporter = nullptr;
+};
+
+class TValueArrayCustom {
+ public:
+  struct Header {
+    std::string name;
+    std::string typeName;  // object type keyword of object arrays
+    bool reference = false;  // object arrays only: the elements just name objects
+    int32_t ownerScope = 0;
+  };
+
+  virtual ~TValueArrayCustom() = default;
+
+  // An empty array of the kind (no elements yet).
+  static std::unique_ptr<TValueArrayCustom> Make(ElementKind kind, Header header,
+                                                 ObjectArrayServices services);
+
+  const std::string& Name() const { return header_.name; }
+  const std::string& TypeName() const { return header_.typeName; }
+  ElementKind Kind() const { return kind_; }
+  bool IsReference() const { return header_.reference; }
+  bool OwnsObjects() const { return kind_ == ElementKind::kObject && !header_.reference; }
+  int32_t OwnerScope() const { return header_.ownerScope; }
+  const ArrayDimensions& Dimensions() const { return dimensions_; }
+  size_t Count() const { return count_; }
+
+  // Sets the dimensions and resizes to their product (checked with ElementCount first).
+  void Reshape(const ArrayDimensions& dimensions);
+  // Grows with empty elements or shrinks from the end.
+  virtual void Resize(size_t count) = 0;
+  // Empties every element: drops them all and makes them anew, so owned objects are
+  // released and created again.
+  void Reinitialise();
+
+  virtual bool Read(size_t index, ScriptValue& value) const = 0;
+  // Integer arrays take the integer reading, string and object arrays the text reading.
+  virtual bool Write(size_t index, const ScriptValue& value) = 0;
+
+  // Reference flag, owner scope, name, type name, D0..D3, count, then the elements.
+  void Save(MemoryStream& stream) const;
+  // The same layout; false on a short stream, inconsistent sizes or a failed object.
+  // A failure leaves the array empty (objects loaded so far are released).
+  bool Load(MemoryStream& stream);
+
+ protected:
+  TValueArrayCustom(ElementKind kind, Header header)
+      : kind_(kind), header_(std::move(header)) {}
+
+  void SetCount(size_t count) { count_ = count; }
+  virtual void SaveElements(MemoryStream& stream) const = 0;
+  virtual bool LoadElements(MemoryStream& stream, size_t count) = 0;
+  // Bytes an element takes at least in a stream, to refuse counts the stream cannot hold.
+  virtual size_t MinimumStoredElementSize() const = 0;
+
+ private:
+  ElementKind kind_;
+  Header header_;
+  ArrayDimensions dimensions_{1, 1, 1, 1};
+  size_t count_ = 0;
+};
+
+class TValueArrayInteger final : public TValueArrayCustom {
+ public:
+  explicit TValueArrayInteger(Header header)
+      : TValueArrayCustom(ElementKind::kInteger, std::move(header)) {}
+  void Resize(size_t count) override;
+  bool Read(size_t index, ScriptValue& value) const override;
+  bool Write(size_t index, const ScriptValue& value) override;
+
+ private:
+  void SaveElements(MemoryStream& stream) const override;
+  bool LoadElements(MemoryStream& stream, size_t count) override;
+  size_t MinimumStoredElementSize() const override { return 4; }
+
+  std::vector<int32_t> elements_;
+};
+
+class TValueArrayString final : public TValueArrayCustom {
+ public:
+  explicit TValueArrayString(Header header)
+      : TValueArrayCustom(ElementKind::kString, std::move(header)) {}
+  void Resize(size_t count) override;
+  bool Read(size_t index, ScriptValue& value) const override;
+  bool Write(size_t index, const ScriptValue& value) override;
+
+ private:
+  void SaveElements(MemoryStream& stream) const override;
+  bool LoadElements(MemoryStream& stream, size_t count) override;
+  size_t MinimumStoredElementSize() const override { return 2; }
+
+  std::vector<std::string> elements_;
+};
+
+// Object names. An owning array names element i "<owner scope>_<name>,<i>" and makes the
+// object when the element appears; an element whose object could not be made holds an
+// empty name, and empty names are never released.
+class TValueArrayObject final : public TValueArrayCustom {
+ public:
+  TValueArrayObject(Header header, ObjectArrayServices services)
+      : TValueArrayCustom(ElementKind::kObject, std::move(header)), services_(services) {}
+  void Resize(size_t count) override;
+  bool Read(size_t index, ScriptValue& value) const override;
+  bool Write(size_t index, const ScriptValue& value) override;
+
+  std::string ElementObjectName(size_t index) const;
+
+ private:
+  void SaveElements(MemoryStream& stream) const override;
+  bool LoadElements(MemoryStream& stream, size_t count) override;
+  size_t MinimumStoredElementSize() const override { return 2; }
+  void CreateElementObject(size_t index);
+  void ReleaseElementObject(size_t index);
+  void Report(std::string_view message, std::string_view subject) const;
+
+  ObjectArrayServices services_;
+  std::vector<std::string> elements_;
+};
+
+}  // namespace nax

@@ -1,0 +1,41 @@
+// The evaluation stack of the postfix run: at most 128 values. A push onto a full stack is
+// dropped; a pop from an empty one yields an error value and is remembered, so the run can
+// tell that it ran out of operands.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "script/value.h"
+
+namespace nax {
+
+class TValueStack {
+ public:
+  static constexpr size_t kCapacity = 128;
+
+  TValueStack() { values_.reserve(kCapacity); }
+
+  void Push(ScriptValue value) {
+    if (values_.size() < kCapacity) values_.push_back(std::move(value));
+  }
+
+  ScriptValue Pop() {
+    if (values_.empty()) {
+      underflow_ = true;
+      return ScriptValue::Error();
+    }
+    ScriptValue value = std::move(values_.back());
+    values_.pop_back();
+    return value;
+  }
+
+  size_t Size() const { return values_.size(); }
+  bool Underflowed() const { return underflow_; }
+
+ private:
+  std::vector<ScriptValue> values_;
+  bool underflow_ = false;
+};
+
+}  // namespace nax

@@ -1,0 +1,105 @@
+#include "script/value_store.h"
+
+#include <algorithm>
+
+#include "data/memory_stream.h"
+#include "text/sjis.h"
+
+namespace nax {
+namespace {
+
+constexpr uint8_t kNoArray = 3;
+
+}  // namespace
+
+TValueData::TValueData(int32_t scope, int16_t flags, std::unique_ptr<TValueArrayCustom> array)
+    : scope_(scope), flags_(flags), hash_(text::NameHash(array->Name())),
+      array_(std::move(array)) {}
+
+TValueData* TValue::Find(std::string_view name, int32_t scope) const {
+  const uint32_t hash = text::NameHash(name);
+  for (const auto& variable : variables_) {
+    if (variable->Hash() == hash && variable->Scope() == scope &&
+        text::EqualsIgnoringCase(variable->Name(), name)) {
+      return variable.get();
+    }
+  }
+  return nullptr;
+}
+
+TValueData* TValue::Declare(const Declaration& declaration) {
+  if (Find(declaration.name, declaration.scope)) return nullptr;
+  TValueArrayCustom::Header header{declaration.name, declaration.typeName,
+                                   declaration.reference, declaration.ownerScope};
+  auto array = TValueArrayCustom::Make(declaration.kind, std::move(header), Services());
+  auto variable = std::make_unique<TValueData>(declaration.scope, declaration.flags,
+                                               std::move(array));
+  TValueData* added = variable.get();
+  if (variables_.size() == variables_.capacity()) variables_.reserve(variables_.size() + 64);
+  variables_.push_back(std::move(variable));
+  // Objects are made only once the variable is in the store, so a callback that looks
+  // the variable up finds it.
+  added->Array().Reshape(declaration.dimensions);
+  return added;
+}
+
+void TValue::Release(TValueData& variable) { variable.Array().Resize(0); }
+
+void TValue::Remove(const TValueData* variable) {
+  auto it = std::find_if(variables_.begin(), variables_.end(),
+                         [&](const auto& entry) { return entry.get() == variable; });
+  if (it == variables_.end()) return;
+  std::unique_ptr<TValueData> removed = std::move(*it);
+  variables_.erase(it);
+  Release(*removed);
+}
+
+void TValue::DropScopesAbove(int32_t scope) {
+  std::vector<std::unique_ptr<TValueData>> dropped;
+  auto keep = std::stable_partition(variables_.begin(), variables_.end(),
+                                    [&](const auto& variable) { return variable->Scope() <= scope; });
+  std::move(keep, variables_.end(), std::back_inserter(dropped));
+  variables_.erase(keep, variables_.end());
+  for (auto& variable : dropped) Release(*variable);
+}
+
+void TValue::Clear() {
+  std::vector<std::unique_ptr<TValueData>> dropped = std::move(variables_);
+  variables_.clear();
+  for (auto& variable : dropped) Release(*variable);
+}
+
+void TValue::Save(MemoryStream& stream) const {
+  stream.WriteI32(static_cast<int32_t>(variables_.size()));
+  for (const auto& variable : variables_) {
+    stream.WriteI16(static_cast<int16_t>(variable->Scope()));
+    stream.WriteI16(variable->Flags());
+    stream.WriteI32(static_cast<int32_t>(variable->Hash()));
+    stream.WriteU8(static_cast<uint8_t>(variable->Array().Kind()));
+    variable->Array().Save(stream);
+  }
+}
+
+bool TValue::Load(MemoryStream& stream) {
+  Clear();
+  int32_t count = 0;
+  if (!stream.ReadI32(count) || count < 0) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    int16_t scope = 0;
+    int16_t flags = 0;
+    uint8_t kind = kNoArray;
+    stream.ReadI16(scope);
+    stream.ReadI16(flags);
+    // The hash is derived from the name, so it is computed again rather than trusted.
+    stream.Skip(4);
+    stream.ReadU8(kind);
+    if (stream.Failed()) return false;
+    if (kind >= kNoArray) continue;
+    auto array = TValueArrayCustom::Make(static_cast<ElementKind>(kind), {}, Services());
+    if (!array->Load(stream)) return false;
+    variables_.push_back(std::make_unique<TValueData>(scope, flags, std::move(array)));
+  }
+  return true;
+}
+
+}  // namespace nax

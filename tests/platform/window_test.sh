@@ -1,0 +1,59 @@
+#!/bin/bash
+# A real SDL window (run under with_xvfb.sh): the presented frame must reach the screen
+# pixel for pixel, and clicks made with xdotool must reach the event queue in game
+# pixels, also after the window is resized and the frame letterboxed.
+#   window_test.sh PROBE_PROGRAM
+set -eu
+
+probe="$1"
+work="$(mktemp -d)"
+probe_pid=""
+cleanup() {
+  if [ -n "$probe_pid" ]; then kill "$probe_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+
+wait_for() {  # a file the probe writes
+  for _ in $(seq 1 200); do
+    [ -e "$1" ] && return 0
+    kill -0 "$probe_pid" 2>/dev/null || { echo "the probe ended early" >&2; return 1; }
+    sleep 0.05
+  done
+  echo "timed out waiting for $1" >&2
+  return 1
+}
+
+"$probe" "$work" &
+probe_pid=$!
+wait_for "$work/ready"
+window="$(xdotool search --sync --name '^nax window probe$' | head -n 1)"
+
+xwd -silent -id "$window" | convert xwd:- "$work/screen.png"
+if ! compare -metric AE "$work/screen.png" "$work/expected.ppm" "$work/difference.png" 2>"$work/differing"; then
+  echo "the window does not show the presented frame: $(cat "$work/differing") pixels differ" >&2
+  exit 1
+fi
+
+# 1:1, then twice the game size with the frame filling the window.
+xdotool mousemove --window "$window" 10 20 click 1
+wait_for "$work/clicked"
+xdotool windowsize "$window" 640 480
+xdotool mousemove --window "$window" 201 121 click 3
+
+# The boxes: Enter presses the focused button; typed text goes into the input box.
+wait_for "$work/message-box"
+sleep 0.5
+xwd -silent -id "$window" | convert xwd:- "${NAX_BOX_SCREENSHOT:-$work/box.png}"
+xdotool key Return
+wait_for "$work/input-box"
+sleep 0.5
+xdotool key End type abc
+xdotool key Return
+
+status=0
+wait "$probe_pid" || status=$?
+probe_pid=""
+exit "$status"
