@@ -97,4 +97,10 @@ bool AppendFileContents(const std::filesystem::path& path, std::span<const uint8
   return fd.Close() && written;
 }
 
+bool CreateFolders(const std::filesystem::path& path) {
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  return !error && std::filesystem::is_directory(path, error);
+}
+
 }  // namespace nax::platform

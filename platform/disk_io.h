@@ -19,4 +19,7 @@ bool ReplaceFileContents(const std::filesystem::path& path, std::span<const uint
 
 bool AppendFileContents(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
+// Creates the folder and its missing parents; true when it exists afterwards.
+bool CreateFolders(const std::filesystem::path& path);
+
 }  // namespace nax::platform

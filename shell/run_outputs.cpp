@@ -28,7 +28,7 @@ std::string FrameFileName(uint64_t frame) {
 void RunOutputs::FramePresented(uint64_t frame, std::span<const uint32_t> pixels, int width,
                                 int height) {
   if (!commandLine_.dumpFramesFolder || frame % commandLine_.dumpEvery != 0) return;
-  std::filesystem::create_directories(*commandLine_.dumpFramesFolder);
+  platform::CreateFolders(*commandLine_.dumpFramesFolder);
   WritePng(*commandLine_.dumpFramesFolder / FrameFileName(frame), pixels, width, height);
 }
 
