@@ -1,0 +1,123 @@
+// The interpreter over arbitrary scripts: the input is a few control bytes (steps, piece
+// budget, elapsed times, clicks, read mode) followed by up to four script files "0.s" to
+// "3.s" separated by NUL bytes; "0.s" starts at an "@@top" put in front of it. Every step
+// is bounded by the piece budget, boxes are answered headless, and errors are cleared so
+// that the run goes on. Nothing may crash, read out of bounds, leak or hang.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+
+#include "data/data_lookup.h"
+#include "data/label_log.h"
+#include "data/memory_stream.h"
+#include "platform/headless_dialogs.h"
+#include "script/interpreter.h"
+#include "shell/error_log.h"
+#include "shell/message_table.h"
+#include "shell/system_dialogs.h"
+#include "tests/script/test_commands.h"
+#include "text/sjis.h"
+
+namespace {
+
+constexpr size_t kControlBytes = 6;
+constexpr size_t kMaxFiles = 4;
+
+// An empty game folder; the scripts are served by the data lookup's hooks.
+struct Game {
+  Game() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "nax-fuzz-XXXXXX").native();
+    folder = mkdtemp(pattern.data());
+    files = nax::platform::FileSystem::Open(folder, folder / "write", nullptr);
+    lookup = std::make_unique<nax::DataLookup>(*files, (folder / "mounts").native());
+    lookup->OnDataExists = [this](const std::string& name) {
+      return scripts.count(nax::text::ToLower(name)) > 0;
+    };
+    lookup->OnDataLoad = [this](const std::string& name) -> std::unique_ptr<nax::MemoryStream> {
+      auto it = scripts.find(nax::text::ToLower(name));
+      if (it == scripts.end()) return nullptr;
+      return std::make_unique<nax::MemoryStream>(it->second);
+    };
+  }
+  ~Game() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+
+  std::filesystem::path folder;
+  std::unique_ptr<nax::platform::FileSystem> files;
+  std::unique_ptr<nax::DataLookup> lookup;
+  std::map<std::string, std::string> scripts;
+  std::ostream discard{nullptr};
+  nax::platform::HeadlessDialogs dialogs{discard};
+  nax::MessageTable messages;
+  nax::SystemDialogs systemDialogs{dialogs, messages, "fuzz"};
+};
+
+Game& TheGame() {
+  static Game game;
+  return game;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < kControlBytes) return 0;
+  Game& game = TheGame();
+  const int32_t budget = data[1] % 200 + 1;
+  const int32_t elapsed = data[2] * 8;
+  const uint8_t clicks = data[3];
+  const auto readMode = static_cast<nax::ReadMode>(data[4] % 5);
+  const uint8_t extras = data[5];
+
+  std::string_view input(reinterpret_cast<const char*>(data + kControlBytes), size - kControlBytes);
+  game.scripts.clear();
+  size_t start = 0;
+  for (size_t file = 0; file < kMaxFiles && start <= input.size(); ++file) {
+    size_t end = std::min(input.find('\0', start), input.size());
+    std::string text(input.substr(start, end - start));
+    game.scripts[std::to_string(file) + ".s"] = file == 0 ? "@@top\n" + text : text;
+    start = end + 1;
+  }
+
+  nax::ErrorLog log(nullptr);
+  nax::TLabelLog readLog;
+  nax::ScriptServices services;
+  services.files = game.files.get();
+  services.dialogs = &game.systemDialogs;
+  services.readLog = &readLog;
+  services.screenWidth = 32;
+  services.screenHeight = 24;
+  nax::TNaxScript script(*game.lookup, log, services);
+  nax::testing::Lines trace;
+  script.AddCatalogue(std::make_unique<nax::testing::TestCommands>(trace));
+  if (!script.Init()) return 0;
+  script.RunLine("\\go,\"@@top\",\"0.s\"");
+  script.State().pieceBudget = budget;
+  script.State().lockMask = extras & 1 ? 0 : script.State().lockMask;
+  script.SetReadMode(readMode);
+  // A run to a line executes thousands of pieces a step; a few steps show what it does.
+  const bool runToLine = (extras & 0x30) == 0x30;
+  if (runToLine) script.RunToLine(extras & 0x0F, (extras & 2) != 0);
+
+  const uint8_t steps = runToLine ? data[0] % 4 + 1 : data[0] % 24 + 1;
+  for (uint8_t step = 0; step < steps; ++step) {
+    script.Step(elapsed, true);
+    if (clicks & (1u << (step % 8))) {
+      script.Click(step * 3, step * 2, (step & 1) != 0);
+    }
+    script.Compose(false, true, nax::TNaxScript::kNoLayerLimit);
+    trace.clear();
+    log.ClearErrors();
+    log.ClearScriptErrorFlag();
+  }
+  nax::MemoryStream saved;
+  script.Thread().Save(saved);
+  saved.Seek(0);
+  script.Thread().Load(saved);
+  script.Reset();
+  return 0;
+}

@@ -1,0 +1,88 @@
+// A game folder with scripts in data0 and an interpreter on it, driven step by step with
+// chosen elapsed times and direct clicks, with the test commands of test_commands.h.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/data_lookup.h"
+#include "data/label_log.h"
+#include "platform/headless_dialogs.h"
+#include "script/interpreter.h"
+#include "shell/error_log.h"
+#include "shell/message_table.h"
+#include "shell/system_dialogs.h"
+#include "tests/platform/temp_folder.h"
+#include "tests/script/test_commands.h"
+#include "text/encoding.h"
+
+namespace nax::testing {
+
+class InterpreterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(game() / "GameData/data0");
+    files_ = platform::FileSystem::Open(game(), temp_.path() / "write", nullptr);
+    ASSERT_TRUE(files_);
+    lookup_ = std::make_unique<DataLookup>(*files_, (temp_.path() / "mounts").native());
+    ASSERT_TRUE(lookup_->FindDataRoots("GameData\\", ""));
+    services_.files = files_.get();
+    services_.dialogs = &systemDialogs_;
+    services_.readLog = &readLog_;
+    services_.screenWidth = 64;
+    services_.screenHeight = 48;
+  }
+
+  // Builds the interpreter with the services as they stand.
+  void Build() {
+    script_ = std::make_unique<TNaxScript>(*lookup_, log_, services_);
+    script_->AddCatalogue(std::make_unique<TestCommands>(trace_));
+    ASSERT_TRUE(script_->Init());
+  }
+
+  std::filesystem::path game() const { return temp_.path() / "game"; }
+  void Script(const std::string& name, std::string_view utf8) {
+    platform::testing::WriteFixture(game() / "GameData/data0" / name, text::Utf8ToCp932(utf8));
+  }
+  // Writes main.s, builds the interpreter when needed and goes to its @@top.
+  void Start(std::string_view utf8) {
+    Script("main.s", utf8);
+    if (!script_) Build();
+    ASSERT_TRUE(script_->RunLine("\\go,\"@@top\",\"main.s\""));
+  }
+  void Step(int32_t elapsedMs = 16) { script_->Step(elapsedMs, true); }
+
+  // What \put showed since the last call.
+  Lines Trace() { return std::exchange(trace_, {}); }
+  // The errors since the last call, in UTF-8.
+  Lines Errors() {
+    Lines errors;
+    for (const std::string& line : log_.Lines()) errors.push_back(text::Cp932ToUtf8(line));
+    log_.ClearErrors();
+    log_.ClearScriptErrorFlag();
+    return errors;
+  }
+  std::string Value(std::string_view expression) {
+    return text::Cp932ToUtf8(script_->Evaluate(expression).text);
+  }
+  TScriptRoutine& Routine() { return script_->Thread().Current(); }
+
+  platform::testing::TempFolder temp_;
+  std::unique_ptr<platform::FileSystem> files_;
+  std::unique_ptr<DataLookup> lookup_;
+  ErrorLog log_{nullptr};
+  std::ostringstream boxes_;
+  platform::HeadlessDialogs dialogs_{boxes_};
+  MessageTable messages_;
+  SystemDialogs systemDialogs_{dialogs_, messages_, "test"};
+  TLabelLog readLog_;
+  ScriptServices services_;
+  std::unique_ptr<TNaxScript> script_;
+  Lines trace_;
+};
+
+}  // namespace nax::testing

@@ -1,0 +1,102 @@
+#include "script/object_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "script/object_types.h"
+
+namespace nax {
+namespace {
+
+// An object that takes clicks and can show a hot spot.
+class Probe final : public TNaxObjectDataCustom {
+ public:
+  Probe(std::string_view name, uint8_t kind, std::optional<ScreenPoint> spot = std::nullopt)
+      : TNaxObjectDataCustom(name, 6, kind), spot_(spot) {}
+  bool Click(int32_t, int, int) override { return ++clicks, true; }
+  std::optional<ScreenPoint> HotSpot(int32_t) const override { return spot_; }
+  bool SwapContents(TNaxObjectDataCustom& other) override {
+    std::swap(spot_, static_cast<Probe&>(other).spot_);
+    return true;
+  }
+  int clicks = 0;
+
+ private:
+  std::optional<ScreenPoint> spot_;
+};
+
+TEST(ObjectManager, FindsNamesIgnoringCaseAndRefusesATakenName) {
+  TNaxObjectManager manager;
+  EXPECT_TRUE(manager.Add(std::make_unique<Probe>("0_bg,0", 1)));
+  EXPECT_FALSE(manager.Add(std::make_unique<Probe>("0_BG,0", 1)));
+  EXPECT_FALSE(manager.Add(nullptr));
+  EXPECT_EQ(manager.Objects().size(), 1u);
+  ASSERT_NE(manager.Find("0_BG,0"), nullptr);
+  EXPECT_EQ(manager.Find("0_Bg,0")->Name(), "0_bg,0");  // now from the cache
+  EXPECT_EQ(manager.IndexOf("0_bg,1"), -1);
+  EXPECT_TRUE(manager.Delete("0_bG,0"));
+  EXPECT_EQ(manager.Find("0_bg,0"), nullptr);  // gone from the cache as well
+  EXPECT_FALSE(manager.Delete("0_bg,0"));
+}
+
+TEST(ObjectManager, ClickAsksEveryObjectOfTheKindsAndReportsTheLastTaker) {
+  TNaxObjectManager manager;
+  manager.Add(std::make_unique<Probe>("a", 3));
+  manager.Add(std::make_unique<Probe>("b", 3));
+  manager.Add(std::make_unique<Probe>("c", 2));
+  TNaxObjectDataCustom* taker = manager.Click(-1, 0, 0, kButtonKinds);
+  ASSERT_NE(taker, nullptr);
+  EXPECT_EQ(taker->Name(), "b");
+  EXPECT_EQ(static_cast<Probe*>(manager.Find("a"))->clicks, 1);
+  EXPECT_EQ(static_cast<Probe*>(manager.Find("c"))->clicks, 0);
+}
+
+TEST(ObjectManager, NavigationPrefersTheLineOfTravelAndStaysWhenNothingIsFar) {
+  struct Case {
+    std::string_view name;
+    std::vector<ScreenPoint> spots;
+    int dx, dy;
+    ScreenPoint expected;
+  };
+  const ScreenPoint mouse{100, 100};
+  const Case cases[] = {
+      {"on the line beats nearer off it", {{150, 140}, {300, 101}}, 1, 0, {300, 101}},
+      {"behind the direction is skipped", {{50, 100}, {200, 150}}, 1, 0, {200, 150}},
+      {"nothing ahead, far spot anywhere", {{10, 300}}, 1, 0, {10, 300}},
+      {"nothing ahead, a spot scoring below 50 keeps the mouse", {{98, 104}}, 1, 0, mouse},
+      {"off the screen is no target", {{1000, 100}}, 1, 0, mouse},
+      {"upwards", {{100, 20}, {100, 180}}, 0, -1, {100, 20}},
+  };
+  for (const Case& c : cases) {
+    TNaxObjectManager manager;
+    int i = 0;
+    for (ScreenPoint spot : c.spots) {
+      manager.Add(std::make_unique<Probe>(std::to_string(i++), 1, spot));
+    }
+    EXPECT_EQ(manager.NearestHotSpot(mouse, -1, 640, 480, c.dx, c.dy), c.expected) << c.name;
+  }
+}
+
+TEST(ObjectTypes, EveryKeywordHasItsTypeAndKind) {
+  ObjectTypeRegistry types;
+  struct Row {
+    std::string_view keyword;
+    uint8_t typeId;
+    uint8_t kind;
+  };
+  for (Row row :
+       {Row{"sys", 1, 0}, Row{"img", 6, 1}, Row{"msg", 7, 2}, Row{"bar", 9, 3}, Row{"cam", 14, 10},
+        Row{"show", 17, 11}, Row{"sbtn", 19, 8}, Row{"math", 26, 0}, Row{"ext", 35, 9}}) {
+    const ObjectType* type = types.Find(row.keyword);
+    ASSERT_NE(type, nullptr) << row.keyword;
+    std::unique_ptr<TNaxObjectDataCustom> object = types.Create(*type, "x");
+    EXPECT_EQ(object->TypeId(), row.typeId) << row.keyword;
+    EXPECT_EQ(object->Kind(), row.kind) << row.keyword;
+  }
+  EXPECT_EQ(types.Find("IMG"), nullptr);  // callers lower the keyword
+  EXPECT_EQ(types.Find("plugin"), nullptr);
+  EXPECT_NE(types.Handler(object_type::kTcp), nullptr);
+  EXPECT_EQ(types.Handler(object_type::kImage), nullptr);
+}
+
+}  // namespace
+}  // namespace nax
