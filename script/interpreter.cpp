@@ -5,6 +5,7 @@
 #include "data/data_lookup.h"
 #include "platform/files.h"
 #include "script/core_commands.h"
+#include "script/general_commands.h"
 #include "shell/error_log.h"
 #include "shell/system_dialogs.h"
 #include "text/splitter.h"
@@ -39,6 +40,7 @@ TNaxScript::TNaxScript(const DataLookup& data, ErrorLog& log, const ScriptServic
   catalogues_.push_back(MakeLabelLines());
   catalogues_.push_back(MakeControlFlowCommands());
   catalogues_.push_back(MakeJumpCommands());
+  catalogues_.push_back(MakeGeneralCommands());
   screen_.SetSize(services.screenWidth, services.screenHeight);
 }
 

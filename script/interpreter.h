@@ -4,8 +4,8 @@
 // which turns system keys and clicks into engine requests, advances time, and executes
 // command pieces until the current routine waits, a request is raised or the piece budget
 // is used up. Each piece goes to the command handlers in a fixed order: label lines,
-// control flow, jumps and calls, the catalogues added by later modules, and last the
-// objects of the current routine's scope list.
+// control flow, jumps and calls, the general commands, the catalogues added by later
+// modules, and last the objects of the current routine's scope list.
 #pragma once
 
 #include <cstdint>
@@ -34,11 +34,14 @@ class ErrorLog;
 
 // Engine request codes an interpreter leaves for the controller (the ones raised here).
 namespace request {
+inline constexpr uint8_t kExit = 1;
 inline constexpr uint8_t kExitConfirm = 2;
 inline constexpr uint8_t kMenu = 3;
 inline constexpr uint8_t kBacklog = 4;
 inline constexpr uint8_t kFullScreen = 5;
+inline constexpr uint8_t kApplySettings = 6;
 inline constexpr uint8_t kResetConfirm = 7;
+inline constexpr uint8_t kReset = 8;
 inline constexpr uint8_t kSaveScreen = 9;
 inline constexpr uint8_t kLoadScreen = 10;
 inline constexpr uint8_t kSettings = 11;
@@ -53,7 +56,9 @@ inline constexpr uint8_t kSettingsVolume = 19;
 inline constexpr uint8_t kSettingsVoice = 20;
 inline constexpr uint8_t kSceneReturn = 21;
 inline constexpr uint8_t kSystemThread = 22;
+inline constexpr uint8_t kGameThread = 23;
 inline constexpr uint8_t kMinimize = 24;
+inline constexpr uint8_t kDebugStop = 25;
 }  // namespace request
 
 class TNaxScript : private ObjectCallbacks {

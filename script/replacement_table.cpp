@@ -50,17 +50,23 @@ std::string ApplyEntry(const ReplacementEntry& entry, std::string text, TBRegExp
 std::string ReplaceIgnoringCase(std::string_view text, std::string_view from,
                                 std::string_view to) {
   if (from.empty()) return std::string(text);
+  // Folding keeps every byte where it is, so positions in the folded text are positions in
+  // the text; one pass keeps long texts with many matches linear.
+  const std::string haystack = text::ToLower(text);
+  const std::string needle = text::ToLower(from);
   std::string out;
+  size_t copied = 0;
   size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t found = text::Find(text, from, pos, true);
-    if (found == std::string_view::npos) break;
-    out.append(text.substr(pos, found - pos));
-    out.append(to);
-    pos = found + from.size();
+  while (pos + needle.size() <= haystack.size()) {
+    if (haystack.compare(pos, needle.size(), needle) != 0) {
+      pos = text::NextChar(haystack, pos);
+      continue;
+    }
+    out.append(text.substr(copied, pos - copied)).append(to);
+    copied = pos + needle.size();
+    while (pos < copied) pos = text::NextChar(haystack, pos);
   }
-  out.append(text.substr(std::min(pos, text.size())));
-  return out;
+  return out.append(text.substr(std::min(copied, text.size())));
 }
 
 void ReplacementTable::Set(std::string from, std::string to, int32_t kind) {

@@ -20,12 +20,14 @@ class Clock;
 class FileSystem;
 }  // namespace platform
 
+class MessageTable;
 class SystemDialogs;
 class TARGB8888;
 class TBRegExp;
 class TLabelLog;
 class TNaxScript;
 class TScriptReplaceDLL;
+struct TSystemData;
 
 // The per-frame input state of the engine.
 class ScriptInput {
@@ -109,12 +111,14 @@ class ObjectPluginHost {
 };
 
 struct ScriptServices {
-  platform::FileSystem* files = nullptr;  // the save folder
-  SystemDialogs* dialogs = nullptr;       // the engine's boxes
-  platform::Clock* clock = nullptr;       // the pause of a pressed system button
-  TNaxScript* parent = nullptr;           // the game interpreter, for the system interpreter
-  TLabelLog* readLog = nullptr;           // the read-text log
-  TBRegExp* regexp = nullptr;             // for the reader's replacements
+  platform::FileSystem* files = nullptr;   // the save folder
+  SystemDialogs* dialogs = nullptr;        // the engine's boxes
+  const MessageTable* messages = nullptr;  // the game's wording of the boxes' buttons
+  TSystemData* systemData = nullptr;       // the game definition and the player's settings
+  platform::Clock* clock = nullptr;        // the pause of a pressed system button
+  TNaxScript* parent = nullptr;            // the game interpreter, for the system interpreter
+  TLabelLog* readLog = nullptr;            // the read-text log
+  TBRegExp* regexp = nullptr;              // the reader's replacements and the pattern commands
   const TScriptReplaceDLL* lineRewriter = nullptr;
   ScriptInput* input = nullptr;
   SystemKeyTable* systemKeys = nullptr;

@@ -14,6 +14,7 @@
 #include "data/label_log.h"
 #include "data/memory_stream.h"
 #include "platform/headless_dialogs.h"
+#include "plugins/regexp.h"
 #include "script/interpreter.h"
 #include "shell/error_log.h"
 #include "shell/message_table.h"
@@ -55,6 +56,7 @@ struct Game {
   nax::platform::HeadlessDialogs dialogs{discard};
   nax::MessageTable messages;
   nax::SystemDialogs systemDialogs{dialogs, messages, "fuzz"};
+  nax::TBRegExp regexp;
 };
 
 Game& TheGame() {
@@ -88,6 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   nax::ScriptServices services;
   services.files = game.files.get();
   services.dialogs = &game.systemDialogs;
+  services.messages = &game.messages;
+  services.regexp = &game.regexp;
   services.readLog = &readLog;
   services.screenWidth = 32;
   services.screenHeight = 24;

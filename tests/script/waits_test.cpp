@@ -69,7 +69,7 @@ class WaitTest : public InterpreterTest {
 };
 
 TEST_F(WaitTest, AClickWaitEndsByItsTimeOrByAClickThatTellsTheRest) {
-  Start("@@top\n\\wait,4,1000\n\\put,\"a\"\n\\wait,4,1000\n\\put,\"b\"\n\\halt");
+  Start("@@top\n\\clk,1000\n\\put,\"a\"\n\\clk,1000\n\\put,\"b\"\n\\halt");
   Step();
   Step(400);
   script_->Click(TNaxScript::kNoPosition, TNaxScript::kNoPosition, false);
@@ -83,7 +83,7 @@ TEST_F(WaitTest, AClickWaitEndsByItsTimeOrByAClickThatTellsTheRest) {
 }
 
 TEST_F(WaitTest, ATimeWaitHoldsARunningTimeThatDoesNotCountDown) {
-  Start("@@top\n\\wait,5,1000\n\\put,\"time\"\n\\halt");
+  Start("@@top\n\\time,1000\n\\put,\"time\"\n\\halt");
   Step(0);
   Step(600);
   Step(300);
@@ -93,7 +93,7 @@ TEST_F(WaitTest, ATimeWaitHoldsARunningTimeThatDoesNotCountDown) {
 }
 
 TEST_F(WaitTest, AClickOnATimeWaitJumpsToItsLabel) {
-  Start("@@top\n\\wait,5,100000,0,@@away\n\\put,\"no\"\n@@away\n\\put,\"away\"\n\\halt");
+  Start("@@top\n\\time,100000,,@@away\n\\put,\"no\"\n@@away\n\\put,\"away\"\n\\halt");
   Step(250);
   script_->Click(TNaxScript::kNoPosition, TNaxScript::kNoPosition, false);
   EXPECT_EQ(Value("ResultClkInt"), "250");
@@ -102,7 +102,7 @@ TEST_F(WaitTest, AClickOnATimeWaitJumpsToItsLabel) {
 }
 
 TEST_F(WaitTest, CatchUpTimeOfAClickedWaitMovesTheNextStepOn) {
-  Start("@@top\n\\var,img,a\n\\wait,4,-1,500\n\\halt");
+  Start("@@top\n\\var,img,a\n\\clk,0,500\n\\halt");
   Step();
   script_->Click(TNaxScript::kNoPosition, TNaxScript::kNoPosition, false);
   Step(16);
@@ -114,20 +114,20 @@ TEST_F(WaitTest, CatchUpTimeOfAClickedWaitMovesTheNextStepOn) {
 }
 
 TEST_F(WaitTest, WaitsOnAbsentChannelsAndWindowsEndAtOnce) {
-  for (int kind : {6, 7, 8, 10}) {
+  for (const char* wait : {"\\sndt,0,5000", "\\msg", "\\wk,8,5000", "\\wav,0"}) {
     script_.reset();
     Build();
-    Start("@@top\n\\wait," + std::to_string(kind) + ",5000\n\\put,\"on\"\n\\halt");
+    Start("@@top\n" + std::string(wait) + "\n\\put,\"on\"\n\\halt");
     Step();
     Step();
-    EXPECT_EQ(Trace(), Lines{"on"}) << kind;
+    EXPECT_EQ(Trace(), Lines{"on"}) << wait;
   }
 }
 
 TEST_F(WaitTest, AButtonWaitEndsWithTheClickedButtonOrWithNoneWhenTimeRunsOut) {
   Start(
-      "@@top\n\\var,btn,b\n\\wait,9,-1\n\\put,ResultBtn,ResultBtnInt[3],ResultBtnStr[1]\n"
-      "\\wait,9,100\n\\put,ResultBtn,ResultBtnInt[0],ResultBtnInt[3]\n\\halt");
+      "@@top\n\\var,btn,b\n\\btn,0\n\\put,ResultBtn,ResultBtnInt[3],ResultBtnStr[1]\n"
+      "\\btn,100\n\\put,ResultBtn,ResultBtnInt[0],ResultBtnInt[3]\n\\halt");
   Step();
   Step(5000);
   EXPECT_EQ(Kind(), WaitKind::kButton);
@@ -139,20 +139,20 @@ TEST_F(WaitTest, AButtonWaitEndsWithTheClickedButtonOrWithNoneWhenTimeRunsOut) {
 }
 
 TEST_F(WaitTest, AStopCallsItsHandlerEveryStepUntilItsTimeRunsOut) {
-  Start("@@top\n\\wait,2,40,0,@@h\n\\put,\"done\"\n\\halt\n@@h\n\\put,\"h\"\n\\ret");
+  Start("@@top\n\\stop,@@h,40\n\\put,\"done\"\n\\halt\n@@h\n\\put,\"h\"\n\\ret");
   for (int i = 0; i < 5; ++i) Step(16);
   EXPECT_EQ(Trace(), (Lines{"h", "h", "done"}));
   EXPECT_EQ(Errors(), Lines{});
 }
 
 TEST_F(WaitTest, AResumedStopReportsItsRemainingTime) {
-  Start("@@top\n\\wait,1,250\n\\put,ResultStopInt\n\\halt");
+  Start("@@top\n\\wk,1,250\n\\put,ResultStopInt\n\\halt");
   Step();
   EXPECT_EQ(Trace(), Lines{"250"});
 }
 
 TEST_F(WaitTest, HeldAndFrozenStepsDoNoWork) {
-  Start("@@top\n\\wait,3,100\n\\put,\"a\"\n\\halt");
+  Start("@@top\n\\wait,100\n\\put,\"a\"\n\\halt");
   Step();
   script_->FreezeOneStep();
   Step(100);
@@ -165,7 +165,7 @@ TEST_F(WaitTest, HeldAndFrozenStepsDoNoWork) {
 }
 
 TEST_F(WaitTest, WithTheWindowHiddenAKeyClickOnlyShowsItAgain) {
-  Start("@@top\n\\wait,4,-1\n\\put,\"next\"\n\\halt");
+  Start("@@top\n\\clk\n\\put,\"next\"\n\\halt");
   Step();
   script_->SetReadMode(ReadMode::kWindowHidden);
   Press(2);
@@ -204,7 +204,7 @@ TEST_F(WaitTest, SystemButtonsTakeClicksAndFollowTheLocks) {
         button->texts = {"skip", "@@label", "", ""};
         return button;
       });
-  Start("@@top\n\\var,sbtn,s\n\\wait,4,-1\n\\halt");
+  Start("@@top\n\\var,sbtn,s\n\\clk\n\\halt");
   Step();
   Step();
   auto* button = dynamic_cast<FakeButton*>(script_->Objects().Find("0_s,0"));
@@ -226,7 +226,7 @@ TEST_F(WaitTest, SystemButtonsTakeClicksAndFollowTheLocks) {
 
 TEST_F(WaitTest, SkippingReadTextStopsAtTheFirstUnreadLine) {
   readLog_.Set("main.s@@top", 2, true);
-  Start("@@top\n\\wait,4,-1\n\\wait,4,-1\n\\wait,4,-1\n\\put,\"end\"");
+  Start("@@top\n\\clk\n\\clk\n\\clk\n\\put,\"end\"");
   script_->State().lockMask = 0;
   script_->SetReadMode(ReadMode::kSkipReadText);
   for (int i = 0; i < 6; ++i) Step();
@@ -238,7 +238,7 @@ TEST_F(WaitTest, SkippingReadTextStopsAtTheFirstUnreadLine) {
 }
 
 TEST_F(WaitTest, ARunToALineClicksThroughUntilItGetsThere) {
-  Start("@@top\n\\wait,4,-1\n\\wait,4,-1\n\\wait,4,-1\n\\wait,4,-1\n\\put,\"end\"");
+  Start("@@top\n\\clk\n\\clk\n\\clk\n\\clk\n\\put,\"end\"");
   Step();
   script_->RunToLine(4, false);
   for (int i = 0; i < 10 && script_->DebugRunActive(); ++i) Step();
