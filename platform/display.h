@@ -4,9 +4,20 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace nax::platform {
+
+// A line of text drawn over the frame in the window (the stop and error screens), with its
+// top left corner in game pixels. It is not part of the frame: screenshots never show it.
+struct OverlayText {
+  int x = 0;
+  int y = 0;
+  std::string text;  // CP932
+  bool operator==(const OverlayText&) const = default;
+};
 
 struct WindowState {
   bool shown = false;
@@ -42,6 +53,8 @@ class Display {
   virtual void Minimise() = 0;
   virtual void Restore() = 0;
   virtual void ShowCursor(bool shown) = 0;
+  // Replaces the texts drawn over the frame; an empty list removes them.
+  virtual void SetOverlay(std::vector<OverlayText> texts) = 0;
 };
 
 }  // namespace nax::platform

@@ -26,6 +26,8 @@ class HeadlessDisplay final : public Display {
   void Minimise() override { state_.minimised = true; }
   void Restore() override { state_.minimised = false; }
   void ShowCursor(bool) override {}
+  void SetOverlay(std::vector<OverlayText> texts) override { overlay_ = std::move(texts); }
+  const std::vector<OverlayText>& Overlay() const { return overlay_; }
 
   void SetActive(bool active) { state_.active = active; }
   const std::string& Caption() const { return caption_; }
@@ -36,6 +38,7 @@ class HeadlessDisplay final : public Display {
   int height_ = 0;
   std::vector<uint32_t> lastFrame_;
   std::string caption_;
+  std::vector<OverlayText> overlay_;
   bool fullScreen_ = false;
   WindowState state_{.shown = true, .active = true, .minimised = false};
 };

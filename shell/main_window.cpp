@@ -1,59 +1,98 @@
 #include "shell/main_window.h"
 
+#include "platform/disk_io.h"
 #include "platform/platform.h"
+#include "shell/engine_controller.h"
+#include "shell/engine_services.h"
+#include "shell/settings_file.h"
+#include "shell/start_up.h"
+#include "shell/variables_dump.h"
+#include "text/encoding.h"
 
 namespace nax {
-namespace {
-
-// The game screen before a game definition says otherwise.
-constexpr int kDefaultScreenWidth = 800;
-constexpr int kDefaultScreenHeight = 600;
-constexpr int kDefaultFpsLimit = 40;
-constexpr uint32_t kBackground = 0xFF000000;
-
-}  // namespace
 
 MainWindow::MainWindow(platform::Platform& platform, const CommandLine& commandLine)
-    : platform_(platform),
-      commandLine_(commandLine),
-      pacer_(platform.clock()),
-      outputs_(commandLine),
-      frame_(size_t(kDefaultScreenWidth) * kDefaultScreenHeight, kBackground) {}
+    : platform_(platform), commandLine_(commandLine), outputs_(commandLine) {}
+
+MainWindow::~MainWindow() = default;
 
 int MainWindow::Run(std::string& error) {
-  platform::Display& display = platform_.display();
-  if (!display.Open(kDefaultScreenWidth, kDefaultScreenHeight)) {
-    error = "cannot open the game window";
-    return 1;
-  }
-  display.SetCaption("Nax");
+  if (!StartEngine(error)) return 1;
   while (PumpOnce()) {
   }
+  platform::Display& display = platform_.display();
   bool written = outputs_.Finish(display.LastFrame(), display.Width(), display.Height(), error);
-  display.Close();
+  if (commandLine_.dumpVariables) {
+    std::string json = DumpVariables(controller_->GameScript().Calculation());
+    std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(json.data()), json.size());
+    if (!platform::ReplaceFileContents(*commandLine_.dumpVariables, bytes)) {
+      error = "cannot write the variables to " + commandLine_.dumpVariables->string();
+      written = false;
+    }
+  }
+  ShutDown();
   return written ? 0 : 1;
 }
 
-bool MainWindow::PumpOnce() {
-  platform_.BeginFrame(framesRun_ + 1);
-  HandleEvents();
-  if (closing_ || outputs_.BudgetUsed(framesRun_, platform_.clock().NowMs())) return false;
-  if (pacer_.Pace(kDefaultFpsLimit, false) == 0) return true;
-  ++framesRun_;
-  RunFrame();
+bool MainWindow::StartEngine(std::string& error) {
+  services_ = std::make_unique<EngineServices>(platform_);
+  StartUpFailure failure;
+  if (!PrepareEngine(*services_, failure)) {
+    error = "the game could not start: " + text::Cp932ToUtf8(failure.message);
+    return false;
+  }
+  controller_ = std::make_unique<TNaxSystem>(*services_, commandLine_.debug);
+  if (!controller_->Setup()) {
+    FailWithMessage(*services_, "EngineSetupERROR", failure);
+    error = "the engine could not be set up: " + text::Cp932ToUtf8(failure.message);
+    return false;
+  }
+  controller_->Start();
   return true;
 }
 
-void MainWindow::RunFrame() {
-  platform::Display& display = platform_.display();
-  display.Present(frame_);
-  outputs_.FramePresented(framesRun_, display.LastFrame(), display.Width(), display.Height());
+bool MainWindow::PumpOnce() {
+  platform_.BeginFrame(controller_->FramesRun() + 1);
+  HandleEvents();
+  if (closing_ || outputs_.BudgetUsed(controller_->FramesRun(), platform_.clock().NowMs())) return false;
+  const uint64_t framesBefore = controller_->FramesRun();
+  const uint8_t mode = controller_->FrameStep();
+  if (controller_->FramesRun() != framesBefore) {
+    const platform::Display& display = platform_.display();
+    outputs_.FramePresented(controller_->FramesRun(), display.LastFrame(), display.Width(), display.Height());
+  }
+  if (mode == static_cast<uint8_t>(EngineMode::kExit)) closing_ = true;
+  return !closing_;
 }
 
 void MainWindow::HandleEvents() {
+  const bool stopWhenMinimised = services_->settings.game.minimizeSystemStop == 1;
   while (auto event = platform_.events().Poll()) {
-    if (event->kind == platform::EventKind::kCloseRequested) closing_ = true;
+    switch (event->kind) {
+      case platform::EventKind::kCloseRequested:
+        if (controller_->CloseRequested()) closing_ = true;
+        break;
+      case platform::EventKind::kFileDropped: controller_->FileDropped(event->text); break;
+      case platform::EventKind::kMinimised:
+        if (stopWhenMinimised) controller_->SetActive(false);
+        break;
+      case platform::EventKind::kRestored:
+        if (stopWhenMinimised) controller_->SetActive(true);
+        break;
+      default: break;
+    }
   }
+}
+
+// Settings first, then the controller (the game interpreter writes the system data as it
+// goes), then what the controller used.
+void MainWindow::ShutDown() {
+  platform::FileSystem& files = platform_.files();
+  SaveSettingsFile(services_->settings, files, kPlayerSettingsFile);
+  files.RemoveFile("SaveData\\BackUpSaveData.svd");
+  controller_.reset();
+  services_->data.ResetDataRoots();
+  platform_.display().Close();
 }
 
 }  // namespace nax

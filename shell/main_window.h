@@ -1,14 +1,14 @@
-// The main window's life: opens the game window, then turns the frame pump until the
-// program ends — when the player closes the window, the game exits or a headless run has
-// used its frame budget.
+// The main window's life: start-up, then the frame pump until the program ends — when the
+// game exits, the player's close is let through, or a headless run has used its frame
+// budget — and an orderly shutdown. Window events (close box, dropped files, minimising)
+// are handled here and handed to the engine controller.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "shell/command_line.h"
-#include "shell/frame_pacer.h"
 #include "shell/run_outputs.h"
 
 namespace nax {
@@ -16,28 +16,31 @@ namespace platform {
 class Platform;
 }
 
+struct EngineServices;
+class TNaxSystem;
+
 class MainWindow {
  public:
   MainWindow(platform::Platform& platform, const CommandLine& commandLine);
+  ~MainWindow();
 
   // Runs until the program ends; returns the process exit code. `error` explains a
-  // non-zero code in one line.
+  // non-zero code in one line (UTF-8).
   int Run(std::string& error);
 
  private:
+  bool StartEngine(std::string& error);
   // One call of the frame pump: false once the program should end.
   bool PumpOnce();
-  // One frame: what the window shows until the engine composes frames.
-  void RunFrame();
   void HandleEvents();
+  void ShutDown();
 
   platform::Platform& platform_;
   const CommandLine& commandLine_;
-  FramePacer pacer_;
   RunOutputs outputs_;
-  uint64_t framesRun_ = 0;
+  std::unique_ptr<EngineServices> services_;
+  std::unique_ptr<TNaxSystem> controller_;
   bool closing_ = false;
-  std::vector<uint32_t> frame_;
 };
 
 }  // namespace nax

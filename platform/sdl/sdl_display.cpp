@@ -12,6 +12,10 @@ namespace {
 
 constexpr float kModalFontPixels = 18.0f;
 constexpr int kModalTurnMs = 16;
+// The overlay's text height and colours, in game pixels: light yellow on black.
+constexpr float kOverlayTextPixels = 12.0f;
+constexpr ImU32 kOverlayTextColour = IM_COL32(0xFF, 0xFF, 0x88, 0xFF);
+constexpr ImU32 kOverlayBackColour = IM_COL32(0, 0, 0, 0xFF);
 
 }  // namespace
 
@@ -88,7 +92,39 @@ void SdlDisplay::Repaint(bool present) {
     SDL_Rect target{box.x, box.y, box.width, box.height};
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   }
+  if (!inModalLoop_ && !overlay_.empty()) DrawOverlay();
   if (present) SDL_RenderPresent(renderer_);
+}
+
+void SdlDisplay::SetOverlay(std::vector<OverlayText> texts) {
+  overlay_ = std::move(texts);
+  for (const OverlayText& line : overlay_) RequireCharacters(text::Cp932ToUtf8(line.text));
+  Repaint(true);
+}
+
+// The overlay goes through ImGui's draw lists, scaled with the frame, outside any box.
+void SdlDisplay::DrawOverlay() {
+  if (!imgui_) return;
+  ImGui::SetCurrentContext(imgui_);
+  RebuildFontIfNeeded();
+  ImGui_ImplSDLRenderer_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  int outputWidth = 0, outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  Letterbox box = FitLetterbox(width_, height_, outputWidth, outputHeight);
+  float scale = width_ > 0 ? float(box.width) / float(width_) : 1.0f;
+  ImDrawList* drawList = ImGui::GetForegroundDrawList();
+  for (const OverlayText& line : overlay_) {
+    std::string utf8 = text::Cp932ToUtf8(line.text);
+    float size = kOverlayTextPixels * scale;
+    ImVec2 at(box.x + line.x * scale, box.y + line.y * scale);
+    ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, FLT_MAX, 0.0f, utf8.c_str());
+    drawList->AddRectFilled(at, ImVec2(at.x + extent.x, at.y + extent.y), kOverlayBackColour);
+    drawList->AddText(ImGui::GetFont(), size, at, kOverlayTextColour, utf8.c_str());
+  }
+  ImGui::Render();
+  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
 }
 
 void SdlDisplay::UpdatePointerBox(int windowWidth, int windowHeight) {
@@ -251,9 +287,13 @@ void SdlDisplay::PumpModalEvents() {
 bool SdlDisplay::Run(const std::function<bool()>& drawFrame) {
   if (!imgui_) return false;
   ImGui::SetCurrentContext(imgui_);
+  inModalLoop_ = true;
   for (bool running = true; running;) {
     PumpModalEvents();
-    if (!imgui_) return false;  // the window went away meanwhile
+    if (!imgui_) {  // the window went away meanwhile
+      inModalLoop_ = false;
+      return false;
+    }
     RebuildFontIfNeeded();
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -264,6 +304,7 @@ bool SdlDisplay::Run(const std::function<bool()>& drawFrame) {
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
     SDL_RenderPresent(renderer_);
   }
+  inModalLoop_ = false;
   Repaint(true);
   return true;
 }

@@ -44,6 +44,7 @@ class SdlDisplay final : public Display, public ModalUi {
   void Minimise() override;
   void Restore() override;
   void ShowCursor(bool shown) override;
+  void SetOverlay(std::vector<OverlayText> texts) override;
 
   bool Available() const override { return IsOpen(); }
   void RequireCharacters(std::string_view utf8) override;
@@ -60,6 +61,7 @@ class SdlDisplay final : public Display, public ModalUi {
  private:
   void UpdatePointerBox(int windowWidth, int windowHeight);
   void Repaint(bool present);
+  void DrawOverlay();
   void ApplyIcon();
   void StartImGui();
   void StopImGui();
@@ -82,7 +84,9 @@ class SdlDisplay final : public Display, public ModalUi {
   int iconWidth_ = 0;
   int iconHeight_ = 0;
 
+  std::vector<OverlayText> overlay_;
   ImGuiContext* imgui_ = nullptr;
+  bool inModalLoop_ = false;
   std::optional<SDL_Event> heldKeyRelease_;  // delivered at the start of the next turn
   std::set<uint16_t> characters_;  // what the font must hold
   bool fontStale_ = true;

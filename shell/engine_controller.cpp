@@ -1,0 +1,330 @@
+#include "shell/engine_controller.h"
+
+#include <algorithm>
+
+#include "graphics/core/interlace.h"
+#include "platform/diagnostics.h"
+#include "shell/name_value_file.h"
+#include "text/encoding.h"
+#include "text/sjis.h"
+
+namespace nax {
+
+using text::operator""_sj;
+
+namespace {
+
+constexpr std::string_view kStartUpScript = "StartUp.s";
+constexpr std::string_view kSystemStartUpScript = "SysStartUp.s";
+constexpr uint32_t kCaptionRefreshMs = 1000;
+
+bool NeverRedirected(uint8_t code) {
+  return code == request::kReset || code == request::kSystemThread ||
+         code == request::kGameThread || code == request::kDebugStop;
+}
+
+// "\go,"<label>","<file>"": a label with a quote or a backslash could end the quoted
+// argument and add commands of its own, so such a label is refused.
+std::optional<std::string> GoLine(std::string_view label, std::string_view file) {
+  for (size_t pos = 0; pos < label.size(); pos = text::NextChar(label, pos)) {
+    if (text::CharLength(label, pos) == 1 && (label[pos] == '"' || label[pos] == '\\')) {
+      return std::nullopt;
+    }
+  }
+  return "\\go,\"" + std::string(label) + "\",\"" + std::string(file) + "\"";
+}
+
+}  // namespace
+
+TNaxSystem::TNaxSystem(EngineServices& services, bool debug)
+    : services_(services),
+      platform_(services.platform),
+      debug_(debug),
+      pacer_(services.platform.clock()) {}
+
+TNaxSystem::~TNaxSystem() {
+  services_.data.OnDataExists = nullptr;
+  services_.data.OnDataLoad = nullptr;
+  systemScript_.reset();
+  gameScript_.reset();
+}
+
+std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent) {
+  ScriptServices scriptServices;
+  scriptServices.files = &platform_.files();
+  scriptServices.dialogs = &services_.dialogs;
+  scriptServices.messages = &services_.messages;
+  scriptServices.systemData = &services_.settings;
+  scriptServices.clock = &platform_.clock();
+  scriptServices.parent = parent;
+  scriptServices.readLog = &readLog_;
+  scriptServices.regexp = &services_.regexp;
+  scriptServices.lineRewriter = &services_.lineRewriter;
+  scriptServices.screenWidth = services_.settings.game.screenWidth;
+  scriptServices.screenHeight = services_.settings.game.screenHeight;
+  auto script = std::make_unique<TNaxScript>(services_.data, services_.errors, scriptServices);
+  if (!script->Init()) return nullptr;
+  return script;
+}
+
+bool TNaxSystem::Setup() {
+  RegisterVirtualFiles();
+  if (auto table = services_.data.LoadGameData("system\\etc\\RandomTable.dat")) {
+    services_.sharedRandom.Replace(table->Bytes());
+  }
+  if (debug_) ReadDebugData(debugData_, platform_.files());
+  gameScript_ = MakeInterpreter(nullptr);
+  if (!gameScript_) return false;
+  systemScript_ = MakeInterpreter(gameScript_.get());
+  if (!systemScript_) return false;
+  SetMode(EngineMode::kIdle);
+  active_ = true;
+  captionTime_ = 0;
+  averageWork_ = 0;
+  initialised_ = true;
+  return true;
+}
+
+void TNaxSystem::Start() {
+  Reset();
+  gameScript_->RunLine(*GoLine("@@top", kStartUpScript));
+}
+
+bool TNaxSystem::Reset() {
+  SetActive(true);
+  services_.errors.ClearErrors();
+  systemScript_->Reset();
+  gameScript_->Reset();
+  SetMode(EngineMode::kGameThread);
+  bool jumped = gameScript_->RunLine(*GoLine("@@reset", kStartUpScript));
+  stopState_ = StopState::kRunning;
+  errorsReported_ = false;
+  overlay_.clear();
+  platform_.display().SetOverlay({});
+  return jumped;
+}
+
+void TNaxSystem::SetMode(EngineMode mode, int32_t param) {
+  mode_ = mode;
+  modeFrames_ = 0;
+  modeParam_ = param;
+}
+
+TNaxScript& TNaxSystem::CurrentScript() {
+  return mode_ == EngineMode::kSystemThread ? *systemScript_ : *gameScript_;
+}
+
+// ---- The frame ----
+
+uint8_t TNaxSystem::FrameStep() {
+  const uint32_t elapsed =
+      pacer_.Pace(services_.settings.settings.fpsLimit, CurrentScript().FramesUnlimited());
+  if (elapsed == 0) return 0;
+  if (services_.errors.ScriptErrorFlag()) stopState_ = StopState::kScriptError;
+  if (!RunsThisFrame()) return 0;
+  ++framesRun_;
+  ToggleInterlaceParity();
+  RunModeHandler(elapsed);
+  ShowStopState(elapsed);
+  const uint8_t result = static_cast<uint8_t>(mode_);
+  ++modeFrames_;
+  UpdateCaption(elapsed, platform_.clock().NowMs() - pacer_.FrameStart());
+  return result;
+}
+
+bool TNaxSystem::RunsThisFrame() {
+  const bool windowActive = platform_.display().State().active;
+  if ((mode_ == EngineMode::kSettings || stopState_ != StopState::kRunning) && !windowActive) {
+    return false;
+  }
+  if (windowActive && debug_ && HandleDebugHotKeys()) return false;
+  return active_;
+}
+
+void TNaxSystem::RunModeHandler(uint32_t elapsedMs) {
+  static constexpr ModeHandler kHandlers[] = {
+      &TNaxSystem::Idle,               &TNaxSystem::AskToExit,          &TNaxSystem::Exit,
+      &TNaxSystem::Idle,               &TNaxSystem::AskToReset,         &TNaxSystem::RunInterpreter,
+      &TNaxSystem::RunInterpreter,     &TNaxSystem::ScreenNotAvailable, &TNaxSystem::ScreenNotAvailable,
+      &TNaxSystem::ScreenNotAvailable, &TNaxSystem::ScreenNotAvailable, &TNaxSystem::ScreenNotAvailable,
+  };
+  (this->*kHandlers[static_cast<size_t>(mode_)])(elapsedMs);
+}
+
+void TNaxSystem::RunInterpreter(uint32_t elapsedMs) {
+  if (stopState_ != StopState::kRunning) return;
+  RunInterpreterStep(elapsedMs);
+}
+
+void TNaxSystem::RunInterpreterStep(uint32_t elapsedMs) {
+  TNaxScript& script = CurrentScript();
+  script.Step(static_cast<int32_t>(elapsedMs), true);
+  script.Compose(services_.settings.settings.interlace == 1, true, TNaxScript::kNoLayerLimit);
+  if (script.Request() == 0) Present(false);
+  ActOnRequest(script);
+}
+
+void TNaxSystem::AskToExit(uint32_t) {
+  Present(true);
+  const bool yes = services_.dialogs.MessageBox2FromTable("EXIT_Text", "EXIT_Yes", "EXIT_no") == 1;
+  SetMode(yes ? EngineMode::kExit : EngineMode::kGameThread);
+}
+
+void TNaxSystem::Exit(uint32_t) {
+  gameScript_->ClearReadMode();
+  SetMode(EngineMode::kIdle);
+}
+
+void TNaxSystem::AskToReset(uint32_t) {
+  Present(true);
+  if (services_.dialogs.MessageBox2FromTable("RESET_Text", "RESET_Yes", "RESET_no") == 1) Reset();
+  SetMode(EngineMode::kGameThread);
+}
+
+void TNaxSystem::ScreenNotAvailable(uint32_t) {
+  static constexpr std::string_view kNames[] = {"the system menu", "the backlog", "the save screen",
+                                                "the load screen", "the settings dialog"};
+  gameScript_->FreezeOneStep();
+  UnavailableService(kNames[static_cast<size_t>(mode_) - static_cast<size_t>(EngineMode::kMenu)]);
+}
+
+void TNaxSystem::ServiceNotAvailable(std::string_view what) {
+  platform::ReportToDeveloper(std::string(what) + " is not available yet; the game goes on");
+}
+
+void TNaxSystem::UnavailableService(std::string_view what) {
+  ServiceNotAvailable(what);
+  SetMode(EngineMode::kGameThread);
+}
+
+// ---- Requests ----
+
+void TNaxSystem::ActOnRequest(TNaxScript& script) {
+  const uint8_t code = script.Request();
+  if (code == 0) return;
+  const std::string label = script.RequestLabel();
+  if (!NeverRedirected(code) && !label.empty()) {
+    OpenSystemScript(label);
+    return;
+  }
+  switch (code) {
+    case request::kExit: SetMode(EngineMode::kExit); break;
+    case request::kExitConfirm: SetMode(EngineMode::kExitConfirm); break;
+    case request::kMenu: SetMode(EngineMode::kMenu); break;
+    case request::kBacklog: SetMode(EngineMode::kBacklog); break;
+    case request::kFullScreen:
+      platform_.display().SetFullScreen(!platform_.display().IsFullScreen());
+      break;
+    case request::kApplySettings: ServiceNotAvailable("applying the settings"); break;
+    case request::kResetConfirm: SetMode(EngineMode::kResetConfirm); break;
+    case request::kReset: Reset(); break;
+    case request::kSaveScreen: SetMode(EngineMode::kSaveScreen); break;
+    case request::kLoadScreen: SetMode(EngineMode::kLoadScreen); break;
+    case request::kSettings: SetMode(EngineMode::kSettings, -1); break;
+    case request::kHideWindow:
+    case request::kAutoRead:
+    case request::kSkip:
+    case request::kSkipReadText:
+      gameScript_->SetReadMode(static_cast<ReadMode>(code - request::kHideWindow + 1));
+      SetMode(EngineMode::kGameThread);
+      break;
+    case request::kQuickSave: UnavailableService("quick save"); break;
+    case request::kQuickLoad: UnavailableService("quick load"); break;
+    case request::kSelectionLoad: UnavailableService("loading the selection save"); break;
+    case request::kSettingsVolume: SetMode(EngineMode::kSettings, 1); break;
+    case request::kSettingsVoice: SetMode(EngineMode::kSettings, 2); break;
+    case request::kSceneReturn: UnavailableService("scene return"); break;
+    case request::kSystemThread: StartSystemThread(label); break;
+    case request::kGameThread: CloseSystemScript(); break;
+    case request::kMinimize: Minimise(); break;
+    case request::kDebugStop:
+      if (debug_) stopState_ = StopState::kStopped;
+      break;
+    default: break;
+  }
+}
+
+bool TNaxSystem::OpenSystemScript(std::string_view label) {
+  return !label.empty() && StartSystemThread(label);
+}
+
+bool TNaxSystem::StartSystemThread(std::string_view label) {
+  std::optional<std::string> line = GoLine(label, kSystemStartUpScript);
+  if (!line) return false;
+  CurrentScript().ClearReadMode();
+  SetMode(EngineMode::kSystemThread);
+  systemScript_->Reset();
+  systemScript_->RunLine(*line);
+  return true;
+}
+
+void TNaxSystem::CloseSystemScript() {
+  systemScript_->Reset();
+  CurrentScript().ClearReadMode();
+  SetMode(EngineMode::kGameThread);
+}
+
+void TNaxSystem::Minimise() {
+  platform::Display& display = platform_.display();
+  if (display.IsFullScreen()) display.SetFullScreen(false);
+  display.Minimise();
+}
+
+void TNaxSystem::SetActive(bool active) { active_ = active; }
+
+void TNaxSystem::Present(bool) {
+  platform::Display& display = platform_.display();
+  const TARGB8888& screen = CurrentScript().Screen();
+  if (!display.IsOpen() || screen.Empty()) return;
+  display.Present({screen.Pixels(), size_t(screen.Width()) * size_t(screen.Height())});
+}
+
+// ---- Window events ----
+
+bool TNaxSystem::CloseRequested() {
+  const std::string& label = services_.settings.game.formCloseEventLabel;
+  if (label.empty()) {
+    const int choice = services_.dialogs.ExitBoxFromTable("APPCLOSE_Text", "APPCLOSE_Exit",
+                                                          "APPCLOSE_Cancel", "APPCLOSE_Reset");
+    if (choice == 0) Reset();
+    return choice == 1;
+  }
+  if (!OpenSystemScript(label)) {
+    services_.dialogs.MessageBox1("", "指定されたラベルジャンプに失敗しました："_sj + label, "");
+  }
+  return false;
+}
+
+void TNaxSystem::FileDropped(std::string_view path) {
+  const std::string file = services_.data.DataRelativeName(path);
+  if (file.empty()) {
+    services_.dialogs.MessageBox1("", "パッケージディレクトリ外のファイルは読み込めません。"_sj, "");
+    return;
+  }
+  Reset();
+  gameScript_->Reader().JumpTo(file, "@@TOP");
+}
+
+// ---- Caption ----
+
+void TNaxSystem::UpdateCaption(uint32_t elapsedMs, uint64_t workMs) {
+  averageWork_ = (averageWork_ + workMs) / 2;
+  captionTime_ += elapsedMs;
+  if (captionTime_ <= kCaptionRefreshMs) return;
+  const std::string& format = services_.settings.game.formCaption;
+  if (!format.empty()) {
+    // A limit outside 1...1000 would divide by zero below.
+    const int32_t limit = std::clamp(services_.settings.settings.fpsLimit, 1, 1000);
+    const uint64_t frameBudget = 1000 / uint64_t(limit);
+    const uint64_t fps = std::min<uint64_t>(uint64_t(limit), 1000 / std::max<uint32_t>(elapsedMs, 1));
+    const uint64_t cpu = std::min<uint64_t>(averageWork_ * 100 / frameBudget, 100);
+    std::string caption = ReplacePlaceholder(format, "%%%fps", std::to_string(fps));
+    caption = ReplacePlaceholder(caption, "%%%limit", std::to_string(services_.settings.settings.fpsLimit));
+    caption = ReplacePlaceholder(caption, "%%%cpu", std::to_string(cpu));
+    platform_.display().SetCaption(caption);
+  }
+  captionTime_ = 0;
+  averageWork_ = workMs;
+}
+
+}  // namespace nax

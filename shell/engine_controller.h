@@ -1,0 +1,140 @@
+// The engine controller: owns the game and system interpreters, runs one frame per call of
+// the frame pump in the current engine mode (game thread, system thread, confirmations,
+// built-in screens), acts on the requests the interpreters raise, and presents the frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/label_log.h"
+#include "script/interpreter.h"
+#include "shell/debug_data.h"
+#include "shell/engine_services.h"
+#include "shell/frame_pacer.h"
+
+namespace nax {
+
+enum class EngineMode : uint8_t {
+  kIdle = 0,
+  kExitConfirm = 1,
+  kExit = 2,
+  kResetConfirm = 4,
+  kGameThread = 5,
+  kSystemThread = 6,
+  kMenu = 7,
+  kBacklog = 8,
+  kSaveScreen = 9,
+  kLoadScreen = 10,
+  kSettings = 11,
+};
+
+// The debugger's view of the interpreters, orthogonal to the mode.
+enum class StopState : uint8_t { kRunning = 0, kStopped = 1, kStepOnce = 2, kScriptError = 3 };
+
+class TNaxSystem {
+ public:
+  // `debug`: the developer tools (debug hot keys, the stop request) are on.
+  TNaxSystem(EngineServices& services, bool debug);
+  // The system interpreter goes first: it borrows the game interpreter's shared store.
+  ~TNaxSystem();
+  TNaxSystem(const TNaxSystem&) = delete;
+  TNaxSystem& operator=(const TNaxSystem&) = delete;
+
+  // Registers the virtual files, reads the optional data and builds both interpreters;
+  // false when an interpreter cannot be initialised.
+  bool Setup();
+  // The first run: the game interpreter resets and goes to "@@top" of "StartUp.s".
+  void Start();
+  // Back to the game's "@@reset" label; the result of that jump.
+  bool Reset();
+
+  // One call of the frame pump: 0 when no frame ran, else the mode after the frame
+  // (EngineMode::kExit means: close the program).
+  uint8_t FrameStep();
+  void SetMode(EngineMode mode, int32_t param = 0);
+  EngineMode Mode() const { return mode_; }
+  // Frames that passed the pacing and the gate since the program started.
+  uint64_t FramesRun() const { return framesRun_; }
+  StopState Stop() const { return stopState_; }
+
+  // Starts the system thread at `label` in "SysStartUp.s"; false (nothing done) for an
+  // empty label or one that cannot be a label.
+  bool OpenSystemScript(std::string_view label);
+  // Suspends or resumes the engine (the window minimised with MinimizeSystemStop).
+  void SetActive(bool active);
+  void Present(bool full);
+
+  TNaxScript& CurrentScript();
+  TNaxScript& GameScript() { return *gameScript_; }
+
+  // The window's close box: true when the window may close now.
+  bool CloseRequested();
+  // A file dropped on the window (CP932 disk path): a script inside the game's data
+  // folders starts at its "@@TOP"; anything else only gets a notice.
+  void FileDropped(std::string_view path);
+
+ private:
+  using ModeHandler = void (TNaxSystem::*)(uint32_t elapsedMs);
+
+  std::unique_ptr<TNaxScript> MakeInterpreter(TNaxScript* parent);
+  bool RunsThisFrame();
+  void RunModeHandler(uint32_t elapsedMs);
+  void RunInterpreter(uint32_t elapsedMs);
+  void RunInterpreterStep(uint32_t elapsedMs);
+  void AskToExit(uint32_t elapsedMs);
+  void Exit(uint32_t elapsedMs);
+  void AskToReset(uint32_t elapsedMs);
+  void ScreenNotAvailable(uint32_t elapsedMs);
+  void Idle(uint32_t) {}
+  // Requests.
+  void ActOnRequest(TNaxScript& script);
+  void ServiceNotAvailable(std::string_view what);
+  // Logs that the service is missing and goes back to the game thread.
+  void UnavailableService(std::string_view what);
+  // OpenSystemScript without the empty-label check (request 22 opens even that).
+  bool StartSystemThread(std::string_view label);
+  void CloseSystemScript();
+  void Minimise();
+  // Caption statistics.
+  void UpdateCaption(uint32_t elapsedMs, uint64_t workMs);
+  // Virtual files (screen captures, outside files).
+  void RegisterVirtualFiles();
+  bool VirtualFileExists(const std::string& name);
+  std::unique_ptr<MemoryStream> LoadVirtualFile(const std::string& name);
+  std::unique_ptr<MemoryStream> CaptureScreen(TNaxScript& script, bool overlays, int32_t layerLimit);
+  // Debugging: stop states, hot keys, the external editor.
+  void ShowStopState(uint32_t elapsedMs);
+  void ShowStoppedFrame(std::string_view heading, const std::vector<std::string>& lines);
+  bool HandleDebugHotKeys();
+  void ReloadCurrentScript();
+  void RunToLineAsked(bool fast);
+  void OpenEditor(std::string_view file, int32_t line);
+  void OpenEditorAtPosition(bool innermostRoutine);
+
+  EngineServices& services_;
+  platform::Platform& platform_;
+  const bool debug_;
+  FramePacer pacer_;
+  TLabelLog readLog_;
+  TLabelLog fileLog_;
+  std::unique_ptr<TNaxScript> gameScript_;
+  std::unique_ptr<TNaxScript> systemScript_;
+  DebugData debugData_;
+  std::vector<platform::OverlayText> overlay_;  // what the stop screens show over the frame
+
+  EngineMode mode_ = EngineMode::kIdle;
+  int32_t modeParam_ = 0;
+  int32_t modeFrames_ = 0;
+  StopState stopState_ = StopState::kRunning;
+  bool active_ = true;
+  bool initialised_ = false;
+  uint64_t framesRun_ = 0;
+  bool errorsReported_ = false;  // the error list went to the developer once (headless)
+  uint32_t captionTime_ = 0;
+  uint64_t averageWork_ = 0;
+};
+
+}  // namespace nax

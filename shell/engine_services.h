@@ -1,0 +1,40 @@
+// The engine-wide services the shell builds before the controller and hands to everything
+// that runs: settings, message table, error log, boxes, data lookup, the shared random
+// sequence and the regular-expression and line-rewriting facilities.
+#pragma once
+
+#include "data/data_lookup.h"
+#include "data/shared_random.h"
+#include "platform/platform.h"
+#include "plugins/regexp.h"
+#include "plugins/script_replace.h"
+#include "shell/error_log.h"
+#include "shell/message_table.h"
+#include "shell/system_data.h"
+#include "shell/system_dialogs.h"
+
+namespace nax {
+
+struct EngineServices {
+  // The application's title until the game definition names the game.
+  static constexpr std::string_view kInitialTitle = "ZEPH";
+
+  explicit EngineServices(platform::Platform& platform)
+      : platform(platform),
+        errors(&platform.files()),
+        dialogs(platform.dialogs(), messages, std::string(kInitialTitle)),
+        data(platform.files()) {}
+
+  platform::Platform& platform;
+  MessageTable messages;
+  ErrorLog errors;
+  SystemDialogs dialogs;
+  TSystemData settings;  // live
+  TSystemData defaults;  // the game's defaults, for the reset buttons
+  DataLookup data;
+  SharedRandom sharedRandom;
+  TBRegExp regexp;
+  TScriptReplaceDLL lineRewriter;
+};
+
+}  // namespace nax

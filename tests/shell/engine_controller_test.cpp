@@ -1,0 +1,204 @@
+#include "shell/engine_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <sstream>
+
+#include "script/command_catalogue.h"
+#include "script/command_line.h"
+#include "shell/start_up.h"
+#include "tests/platform/temp_folder.h"
+#include "text/encoding.h"
+
+namespace nax {
+namespace {
+
+using platform::testing::TempFolder;
+using platform::testing::WriteFixture;
+
+// "\req,CODE,LABEL" leaves a request for the controller, as the commands that raise them do.
+class RequestCommand final : public CommandCatalogue {
+ public:
+  bool Execute(TNaxScript& script, const CommandLine& line) override {
+    if (line.Arg(0) != "\\req") return false;
+    int code = 0;
+    std::from_chars(line.Arg(1).data(), line.Arg(1).data() + line.Arg(1).size(), code);
+    script.SetRequest(static_cast<uint8_t>(code));
+    script.SetRequestLabel(line.Arg(2));
+    return true;
+  }
+};
+
+constexpr std::string_view kGameDat = "GameTitle=test\nConfigStartupSkip=TRUE\n";
+
+class EngineControllerTest : public ::testing::Test {
+ protected:
+  // A game whose "@@top" raises `startRequest` (when not 0) and then halts on a label jump
+  // to itself; "SysStartUp.s" has the labels the requests are redirected to.
+  void StartGame(std::string_view topLines, std::string_view gameDat = kGameDat,
+                 std::string_view answers = "") {
+    const std::filesystem::path data = game_.path() / "GameData" / "data0";
+    WriteFixture(data / "System" / "etc" / "Game.dat", gameDat);
+    WriteFixture(data / "System" / "etc" / "Message.Dat",
+                 "APPCLOSE_Text=close?\nAPPCLOSE_Exit=exit\nAPPCLOSE_Cancel=cancel\nAPPCLOSE_Reset=title\n");
+    WriteFixture(data / "StartUp.s", "@@reset\n@@top\n" + std::string(topLines) + "\n@@halt\n\\jmp,@@halt\n");
+    WriteFixture(data / "SysStartUp.s", "@@menu\n@@halt\n\\jmp,@@halt\n");
+    WriteFixture(game_.path() / "input.txt", answers);
+    std::string error;
+    platform_ = platform::Platform::Create({.headless = true,
+                                            .gameFolder = game_.path(),
+                                            .writeRoot = root_.path(),
+                                            .inputScript = game_.path() / "input.txt",
+                                            .dialogLog = &dialogLog_},
+                                           &error);
+    ASSERT_TRUE(platform_) << error;
+    services_ = std::make_unique<EngineServices>(*platform_);
+    StartUpFailure failure;
+    ASSERT_TRUE(PrepareEngine(*services_, failure));
+    controller_ = std::make_unique<TNaxSystem>(*services_, /*debug=*/false);
+    ASSERT_TRUE(controller_->Setup());
+    controller_->GameScript().AddCatalogue(std::make_unique<RequestCommand>());
+    platform_->BeginFrame(1);
+    controller_->Start();
+  }
+
+  // Pump calls until a frame ran; its result.
+  uint8_t NextFrame() {
+    const uint64_t before = controller_->FramesRun();
+    uint8_t result = 0;
+    while (controller_->FramesRun() == before) {
+      platform_->BeginFrame(before + 1);
+      result = controller_->FrameStep();
+    }
+    return result;
+  }
+
+  TempFolder game_;
+  TempFolder root_;
+  std::ostringstream dialogLog_;
+  std::unique_ptr<platform::Platform> platform_;
+  std::unique_ptr<EngineServices> services_;
+  std::unique_ptr<TNaxSystem> controller_;
+};
+
+TEST_F(EngineControllerTest, HeadlessFramesFollowTheLimit) {
+  StartGame("");
+  NextFrame();
+  const uint64_t first = platform_->clock().NowMs();
+  NextFrame();
+  EXPECT_EQ(platform_->clock().NowMs() - first, 26u);
+}
+
+TEST_F(EngineControllerTest, TheFrameThatSetsExitReturnsItWithoutADialog) {
+  StartGame("\\req,1");
+  EXPECT_EQ(NextFrame(), static_cast<uint8_t>(EngineMode::kExit));
+  EXPECT_EQ(dialogLog_.str(), "");
+}
+
+TEST_F(EngineControllerTest, ARequestLabelRedirectsAllButFourRequests) {
+  for (int code = 1; code <= 25; ++code) {
+    SCOPED_TRACE(code);
+    controller_.reset();
+    services_.reset();
+    platform_.reset();
+    StartGame("\\req," + std::to_string(code) + ",@@menu");
+    NextFrame();
+    const bool redirected = controller_->Mode() == EngineMode::kSystemThread &&
+                            controller_->CurrentScript().Reader().CurrentLabelName() == "@@menu";
+    const bool neverRedirected = code == 8 || code == 22 || code == 23 || code == 25;
+    // 22 opens the system thread at its label too, as its own action.
+    EXPECT_EQ(redirected, !neverRedirected || code == 22);
+  }
+}
+
+TEST_F(EngineControllerTest, BackToTitleFromTheCloseBoxResetsAndKeepsRunning) {
+  StartGame("", kGameDat, "1 answer 0\n");
+  NextFrame();
+  services_->errors.LogLine("before the reset");
+  EXPECT_FALSE(controller_->CloseRequested());
+  EXPECT_TRUE(services_->errors.Lines().empty());  // the reset cleared the error list
+  EXPECT_EQ(controller_->Mode(), EngineMode::kGameThread);
+  EXPECT_NE(dialogLog_.str().find("-> 0 (answered)"), std::string::npos) << dialogLog_.str();
+}
+
+TEST_F(EngineControllerTest, CloseGoesThroughOnExitAndIsRefusedOtherwise) {
+  StartGame("", kGameDat, "1 answer 1\n");
+  NextFrame();
+  EXPECT_TRUE(controller_->CloseRequested());
+  EXPECT_FALSE(controller_->CloseRequested());  // no answer left: closed any other way, -1
+}
+
+TEST_F(EngineControllerTest, ACloseEventLabelOpensTheSystemThreadInstead) {
+  StartGame("", std::string(kGameDat) + "FormCloseEventLabel=@@menu\n");
+  NextFrame();
+  EXPECT_FALSE(controller_->CloseRequested());
+  EXPECT_EQ(controller_->Mode(), EngineMode::kSystemThread);
+}
+
+TEST_F(EngineControllerTest, AFileDroppedFromOutsideTheGameOnlyShowsTheMessage) {
+  StartGame("");
+  NextFrame();
+  TempFolder outside;
+  WriteFixture(outside.path() / "other.s", "@@TOP\n");
+  controller_->FileDropped(text::Utf8ToCp932((outside.path() / "other.s").string()));
+  EXPECT_NE(dialogLog_.str().find("パッケージディレクトリ外のファイルは読み込めません。"), std::string::npos);
+  EXPECT_EQ(controller_->GameScript().Reader().FileName(), "StartUp.s");
+}
+
+TEST_F(EngineControllerTest, AFileDroppedFromADataFolderStartsAtItsTop) {
+  StartGame("");
+  WriteFixture(game_.path() / "GameData" / "data0" / "other.s", "@@TOP\n\\jmp,@@TOP\n");
+  NextFrame();
+  controller_->FileDropped(text::Utf8ToCp932((game_.path() / "GameData" / "data0" / "other.s").string()));
+  EXPECT_EQ(controller_->GameScript().Reader().FileName(), "other.s");
+  EXPECT_EQ(controller_->GameScript().Reader().CurrentLabelName(), "@@top");
+}
+
+TEST_F(EngineControllerTest, AScriptErrorStopsTheInterpreterUntilAReset) {
+  StartGame("\\nosuchcommand");
+  NextFrame();  // the error happens in this frame; the next one stops
+  NextFrame();
+  ASSERT_EQ(controller_->Stop(), StopState::kScriptError);
+  EXPECT_FALSE(services_->errors.ScriptErrorFlag());  // the error screen took it
+  const std::string position = controller_->GameScript().Reader().PositionText();
+  NextFrame();
+  EXPECT_EQ(controller_->GameScript().Reader().PositionText(), position);
+  controller_->Reset();
+  EXPECT_EQ(controller_->Stop(), StopState::kRunning);
+}
+
+TEST_F(EngineControllerTest, SystemThreadLabelsCannotCarryCommands) {
+  StartGame("");
+  NextFrame();
+  EXPECT_FALSE(controller_->OpenSystemScript("@@menu\",\"x\"\\\\req,1"));
+  EXPECT_FALSE(controller_->OpenSystemScript(""));
+  EXPECT_EQ(controller_->Mode(), EngineMode::kGameThread);
+  EXPECT_TRUE(controller_->OpenSystemScript("@@menu"));
+}
+
+TEST_F(EngineControllerTest, ScreenCapturesAreVirtualFiles) {
+  StartGame("");
+  NextFrame();
+  for (const char* name : {"$$$gamethreadimage,0.bmp", "$$$GameThreadImage,1.bmp",
+                           "$$$systemthreadimagez,12.bmp", "$$$gamethreadimagez,x.bmp"}) {
+    auto bitmap = services_->data.LoadGameData(name);
+    ASSERT_TRUE(bitmap) << name;
+    EXPECT_EQ(bitmap->View().substr(0, 2), "BM") << name;
+  }
+  EXPECT_FALSE(services_->data.LoadGameData("$$$gamethreadimage,2.bmp"));
+  EXPECT_FALSE(services_->data.LoadGameData("$$$gamethreadimage,0.png"));
+}
+
+TEST_F(EngineControllerTest, FileImportReadsAFileFromOutsideTheGame) {
+  StartGame("");
+  TempFolder outside;
+  WriteFixture(outside.path() / "note.txt", "outside");
+  auto stream = services_->data.LoadGameData("$$$fileimport," + (outside.path() / "note.txt").string());
+  ASSERT_TRUE(stream);
+  EXPECT_EQ(stream->View(), "outside");
+  EXPECT_EQ(services_->data.ResolveGameData("$$$fileimport,/no/such/file"), "");
+}
+
+}  // namespace
+}  // namespace nax
