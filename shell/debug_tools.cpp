@@ -110,8 +110,12 @@ bool TNaxSystem::HandleDebugHotKeys() {
   const platform::InputDevice& input = platform_.input();
   const bool inScript = mode_ == EngineMode::kGameThread || mode_ == EngineMode::kSystemThread;
   bool handled = false;
+  // A key acts when it goes down: one that is held (or still down after its box, as a
+  // scripted key is) does not bring its box back every frame.
   auto take = [&](char key, bool allowed) {
-    const bool pressed = allowed && input.IsKeyDown(key);
+    const bool down = input.IsKeyDown(key);
+    const bool pressed = allowed && down && !hotKeysDown_[key - '0'];
+    hotKeysDown_[key - '0'] = down;
     handled = handled || pressed;
     return pressed;
   };

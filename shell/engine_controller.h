@@ -3,6 +3,7 @@
 // built-in screens), acts on the requests the interpreters raise, and presents the frame.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -123,7 +124,8 @@ class TNaxSystem {
   std::unique_ptr<TNaxScript> gameScript_;
   std::unique_ptr<TNaxScript> systemScript_;
   DebugData debugData_;
-  std::vector<platform::OverlayText> overlay_;  // what the stop screens show over the frame
+  std::vector<platform::OverlayText> overlay_;
+  std::array<bool, 10> hotKeysDown_{};  // digit keys down at the last check  // what the stop screens show over the frame
 
   EngineMode mode_ = EngineMode::kIdle;
   int32_t modeParam_ = 0;
