@@ -1,6 +1,11 @@
 # How every target of the tree is built: one place for warnings, sanitizers and test wiring.
 
 set(NAX_WARNINGS -Wall -Wextra)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 at -O2 reports these on inlined std::string and std::optional code where no
+  # fault exists; the clang build with sanitizers keeps -Werror on everything else.
+  list(APPEND NAX_WARNINGS -Wno-restrict -Wno-maybe-uninitialized)
+endif()
 if(NAX_SANITIZE)
   list(APPEND NAX_WARNINGS -Werror)
   set(NAX_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

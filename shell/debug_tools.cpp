@@ -91,6 +91,7 @@ void TNaxSystem::ShowStopState(uint32_t elapsedMs) {
 // The frame goes on being composed and presented while the interpreter stands still, with
 // the heading and the lines over it.
 void TNaxSystem::ShowStoppedFrame(std::string_view heading, const std::vector<std::string>& lines) {
+  input_.Update();
   pacer_.SetLastFrameTime(platform_.clock().NowMs());
   CurrentScript().Compose(services_.settings.settings.interlace == 1, true, TNaxScript::kNoLayerLimit);
   Present(false);
@@ -166,6 +167,7 @@ void TNaxSystem::RunToLineAsked(bool fast) {
   std::optional<std::string> answer = platform_.dialogs().ShowInputBox(box);
   std::optional<int32_t> line = answer ? ParseLineNumber(*answer) : std::nullopt;
   if (line) CurrentScript().RunToLine(*line, fast);
+  input_.Reset();
 }
 
 // ---- External editor ----

@@ -4,6 +4,7 @@
 
 #include "graphics/core/interlace.h"
 #include "platform/diagnostics.h"
+#include "services/input_objects.h"
 #include "shell/name_value_file.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
@@ -40,7 +41,10 @@ TNaxSystem::TNaxSystem(EngineServices& services, bool debug)
     : services_(services),
       platform_(services.platform),
       debug_(debug),
-      pacer_(services.platform.clock()) {}
+      pacer_(services.platform.clock()),
+      input_(services.platform.input(), services.platform.display(), services.platform.clock()),
+      gameKeys_(input_),
+      systemKeys_(input_) {}
 
 TNaxSystem::~TNaxSystem() {
   services_.data.OnDataExists = nullptr;
@@ -49,7 +53,7 @@ TNaxSystem::~TNaxSystem() {
   gameScript_.reset();
 }
 
-std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent) {
+std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNaxSystemKey& keys) {
   ScriptServices scriptServices;
   scriptServices.files = &platform_.files();
   scriptServices.dialogs = &services_.dialogs;
@@ -60,10 +64,13 @@ std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent) {
   scriptServices.readLog = &readLog_;
   scriptServices.regexp = &services_.regexp;
   scriptServices.lineRewriter = &services_.lineRewriter;
+  scriptServices.input = &input_;
+  scriptServices.systemKeys = &keys;
   scriptServices.screenWidth = services_.settings.game.screenWidth;
   scriptServices.screenHeight = services_.settings.game.screenHeight;
   auto script = std::make_unique<TNaxScript>(services_.data, services_.errors, scriptServices);
   if (!script->Init()) return nullptr;
+  InstallInputCommands(*script, input_, keys, parent ? &gameKeys_ : nullptr);
   return script;
 }
 
@@ -73,9 +80,9 @@ bool TNaxSystem::Setup() {
     services_.sharedRandom.Replace(table->Bytes());
   }
   if (debug_) ReadDebugData(debugData_, platform_.files());
-  gameScript_ = MakeInterpreter(nullptr);
+  gameScript_ = MakeInterpreter(nullptr, gameKeys_);
   if (!gameScript_) return false;
-  systemScript_ = MakeInterpreter(gameScript_.get());
+  systemScript_ = MakeInterpreter(gameScript_.get(), systemKeys_);
   if (!systemScript_) return false;
   SetMode(EngineMode::kIdle);
   active_ = true;
@@ -86,6 +93,7 @@ bool TNaxSystem::Setup() {
 }
 
 void TNaxSystem::Start() {
+  input_.Reset();
   Reset();
   gameScript_->RunLine(*GoLine("@@top", kStartUpScript));
 }
@@ -157,6 +165,7 @@ void TNaxSystem::RunInterpreter(uint32_t elapsedMs) {
 }
 
 void TNaxSystem::RunInterpreterStep(uint32_t elapsedMs) {
+  input_.Update();
   TNaxScript& script = CurrentScript();
   script.Step(static_cast<int32_t>(elapsedMs), true);
   script.Compose(services_.settings.settings.interlace == 1, true, TNaxScript::kNoLayerLimit);

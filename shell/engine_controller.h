@@ -12,6 +12,8 @@
 
 #include "data/label_log.h"
 #include "script/interpreter.h"
+#include "services/input_state.h"
+#include "services/system_keys.h"
 #include "shell/debug_data.h"
 #include "shell/engine_services.h"
 #include "shell/frame_pacer.h"
@@ -76,11 +78,13 @@ class TNaxSystem {
   // A file dropped on the window (CP932 disk path): a script inside the game's data
   // folders starts at its "@@TOP"; anything else only gets a notice.
   void FileDropped(std::string_view path);
+  // Keys, mouse buttons and the wheel, as the window reports them.
+  void InputEvent(const platform::Event& event) { input_.HandleEvent(event); }
 
  private:
   using ModeHandler = void (TNaxSystem::*)(uint32_t elapsedMs);
 
-  std::unique_ptr<TNaxScript> MakeInterpreter(TNaxScript* parent);
+  std::unique_ptr<TNaxScript> MakeInterpreter(TNaxScript* parent, TNaxSystemKey& keys);
   bool RunsThisFrame();
   void RunModeHandler(uint32_t elapsedMs);
   void RunInterpreter(uint32_t elapsedMs);
@@ -121,6 +125,9 @@ class TNaxSystem {
   FramePacer pacer_;
   TLabelLog readLog_;
   TLabelLog fileLog_;
+  TInput input_;
+  TNaxSystemKey gameKeys_;
+  TNaxSystemKey systemKeys_;
   std::unique_ptr<TNaxScript> gameScript_;
   std::unique_ptr<TNaxScript> systemScript_;
   DebugData debugData_;

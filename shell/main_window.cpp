@@ -2,6 +2,8 @@
 
 #include "platform/disk_io.h"
 #include "platform/platform.h"
+#include "services/gamepad.h"
+#include "services/pad_settings.h"
 #include "shell/engine_controller.h"
 #include "shell/engine_services.h"
 #include "shell/settings_file.h"
@@ -47,12 +49,18 @@ bool MainWindow::StartEngine(std::string& error) {
     error = "the engine could not be set up: " + text::Cp932ToUtf8(failure.message);
     return false;
   }
+  const TSystemData& settings = services_->settings;
+  if (settings.settings.useGamePad == 1) {
+    gamepad_ = std::make_unique<TJoyToMouse>(platform_.input(), LoadPadSettings(platform_.files()),
+                                             settings.game.screenWidth, settings.game.screenHeight);
+  }
   controller_->Start();
   return true;
 }
 
 bool MainWindow::PumpOnce() {
   platform_.BeginFrame(controller_->FramesRun() + 1);
+  if (gamepad_) gamepad_->Poll(platform_.clock().NowMs());
   HandleEvents();
   if (closing_ || outputs_.BudgetUsed(controller_->FramesRun(), platform_.clock().NowMs())) return false;
   const uint64_t framesBefore = controller_->FramesRun();
@@ -79,7 +87,7 @@ void MainWindow::HandleEvents() {
       case platform::EventKind::kRestored:
         if (stopWhenMinimised) controller_->SetActive(true);
         break;
-      default: break;
+      default: controller_->InputEvent(*event); break;
     }
   }
 }

@@ -17,6 +17,7 @@ class Platform;
 }
 
 struct EngineServices;
+class TJoyToMouse;
 class TNaxSystem;
 
 class MainWindow {
@@ -40,6 +41,7 @@ class MainWindow {
   RunOutputs outputs_;
   std::unique_ptr<EngineServices> services_;
   std::unique_ptr<TNaxSystem> controller_;
+  std::unique_ptr<TJoyToMouse> gamepad_;  // only when the player uses a gamepad
   bool closing_ = false;
 };
 

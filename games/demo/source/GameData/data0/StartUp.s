@@ -1,8 +1,16 @@
 // Nax デモ: the start-up script.
 // "@@reset" runs after every return to the title; "@@top" once when the game starts.
 @@reset
-\go,"@@top"
+\jmp,@@play
 
 @@top
-\wait,1000
-\go,"@@top"
+// The player's inputs: the left button clicks where the mouse is, Enter (held: repeating)
+// clicks without a position.
+\scp,skey
+\a,$10001,"click"
+\a,$2000D,"keyclick"
+\svar,int,clicks
+@@play
+\clk
+\cal,clicks=clicks+1
+\jmp,@@play
