@@ -2,30 +2,10 @@
 
 #include <memory>
 
+#include "text/lines.h"
 #include "text/sjis.h"
 
 namespace nax {
-namespace {
-
-// CR and LF never occur inside a Shift-JIS pair, so the bytes can be scanned directly.
-std::vector<std::string> SplitLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.emplace_back(bytes.substr(start));
-      break;
-    }
-    lines.emplace_back(bytes.substr(start, end - start));
-    bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
-    start = end + (crlf ? 2 : 1);
-  }
-  return lines;
-}
-
-}  // namespace
-
 void TFileIOLib::Clear() {
   lines_.clear();
   fileName_.clear();
@@ -36,7 +16,7 @@ bool TFileIOLib::Load(std::string_view name) {
   if (resolved.empty()) return false;
   std::unique_ptr<MemoryStream> file = lookup_.LoadGameData(resolved);
   if (!file) return false;
-  lines_ = SplitLines(file->View());
+  lines_ = text::SplitLines(file->View());
   fileName_ = std::move(resolved);
   return true;
 }

@@ -2,26 +2,13 @@
 
 #include "data/data_lookup.h"
 #include "text/encoding.h"
+#include "text/lines.h"
 #include "text/sjis.h"
 #include "text/splitter.h"
 
 namespace nax {
 
 using text::operator""_sj;
-
-std::vector<std::string> SplitScriptLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t pos = 0; pos < bytes.size(); ++pos) {
-    const char c = bytes[pos];
-    if (c != '\r' && c != '\n') continue;
-    lines.emplace_back(bytes.substr(start, pos - start));
-    if (c == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ++pos;
-    start = pos + 1;
-  }
-  if (start < bytes.size()) lines.emplace_back(bytes.substr(start));
-  return lines;
-}
 
 std::string StripLineComment(std::string_view line) {
   std::string out;
@@ -91,7 +78,7 @@ bool ScriptFileLoader::Load(std::string_view name) {
   }
   const std::string ownName(name);  // `name` may live in a line that the includes outlive
   BlockCommentStripper blockComments;
-  std::vector<std::string> rawLines = SplitScriptLines(file->View());
+  std::vector<std::string> rawLines = text::SplitLines(file->View());
   file.reset();
   for (size_t n = 0; n < rawLines.size(); ++n) {
     std::string line = blockComments.Strip(StripLineComment(rawLines[n]));

@@ -22,9 +22,6 @@ struct LabelEntry {
   bool raw = false;      // "@@!" labels: no replacements, prefix or read notification
 };
 
-// Lines end with CR LF, LF or CR; a terminator at the very end adds no empty line.
-std::vector<std::string> SplitScriptLines(std::string_view bytes);
-
 // Cuts the line at "//" outside double quotes and outside braces (a brace depth that
 // never goes below 0), and removes every tab.
 std::string StripLineComment(std::string_view line);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/files.h"
+#include "text/lines.h"
 #include "text/sjis.h"
 
 namespace nax {
@@ -20,18 +21,7 @@ bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'
 
 }  // namespace
 
-NameValueFile::NameValueFile(std::string_view text) {
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines_.emplace_back(text.substr(start));
-      break;
-    }
-    lines_.emplace_back(text.substr(start, end - start));
-    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  }
-}
+NameValueFile::NameValueFile(std::string_view text) : lines_(text::SplitLines(text)) {}
 
 size_t NameValueFile::IndexOf(std::string_view name) const {
   for (size_t i = 0; i < lines_.size(); ++i) {

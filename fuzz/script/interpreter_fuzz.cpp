@@ -3,16 +3,14 @@
 // "3.s" separated by NUL bytes; "0.s" starts at an "@@top" put in front of it. Every step
 // is bounded by the piece budget, boxes are answered headless, and errors are cleared so
 // that the run goes on. Nothing may crash, read out of bounds, leak or hang.
-#include <stdlib.h>
-
 #include <filesystem>
 #include <map>
 #include <ostream>
 #include <string>
 
-#include "data/data_lookup.h"
 #include "data/label_log.h"
 #include "data/memory_stream.h"
+#include "fuzz/script/fuzz_game.h"
 #include "platform/headless_dialogs.h"
 #include "plugins/regexp.h"
 #include "script/interpreter.h"
@@ -27,36 +25,12 @@ namespace {
 constexpr size_t kControlBytes = 6;
 constexpr size_t kMaxFiles = 4;
 
-// An empty game folder; the scripts are served by the data lookup's hooks.
-struct Game {
-  Game() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "nax-fuzz-XXXXXX").native();
-    folder = mkdtemp(pattern.data());
-    files = nax::platform::FileSystem::Open(folder, folder / "write", nullptr);
-    lookup = std::make_unique<nax::DataLookup>(*files, (folder / "mounts").native());
-    lookup->OnDataExists = [this](const std::string& name) {
-      return scripts.count(nax::text::ToLower(name)) > 0;
-    };
-    lookup->OnDataLoad = [this](const std::string& name) -> std::unique_ptr<nax::MemoryStream> {
-      auto it = scripts.find(nax::text::ToLower(name));
-      if (it == scripts.end()) return nullptr;
-      return std::make_unique<nax::MemoryStream>(it->second);
-    };
-  }
-  ~Game() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-
-  std::filesystem::path folder;
-  std::unique_ptr<nax::platform::FileSystem> files;
-  std::unique_ptr<nax::DataLookup> lookup;
-  std::map<std::string, std::string> scripts;
+// The fuzz game with headless boxes for the text-outside-a-command question.
+struct Game : nax::fuzzing::FuzzGame {
   std::ostream discard{nullptr};
   nax::platform::HeadlessDialogs dialogs{discard};
   nax::MessageTable messages;
   nax::SystemDialogs systemDialogs{dialogs, messages, "fuzz"};
-  nax::TBRegExp regexp;
 };
 
 Game& TheGame() {

@@ -2,14 +2,12 @@
 // to "7.s", separated by NUL bytes (they may include each other), and after them the
 // reader's saved state. Loading, reading every piece, rewinding, reloading and a save must
 // never crash, read out of bounds or hang.
-#include <stdlib.h>
-
 #include <filesystem>
 #include <map>
 #include <string>
 
-#include "data/data_lookup.h"
 #include "data/memory_stream.h"
+#include "fuzz/script/fuzz_game.h"
 #include "plugins/regexp.h"
 #include "script/reader.h"
 #include "shell/error_log.h"
@@ -19,33 +17,7 @@ namespace {
 
 constexpr size_t kMaxFiles = 8;
 
-// An empty game folder; the scripts are served by the data lookup's load hook.
-struct Game {
-  Game() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "nax-fuzz-XXXXXX").native();
-    folder = mkdtemp(pattern.data());
-    files = nax::platform::FileSystem::Open(folder, folder / "write", nullptr);
-    lookup = std::make_unique<nax::DataLookup>(*files, (folder / "mounts").native());
-    lookup->OnDataExists = [this](const std::string& name) {
-      return scripts.count(nax::text::ToLower(name)) > 0;
-    };
-    lookup->OnDataLoad = [this](const std::string& name) -> std::unique_ptr<nax::MemoryStream> {
-      auto it = scripts.find(nax::text::ToLower(name));
-      if (it == scripts.end()) return nullptr;
-      return std::make_unique<nax::MemoryStream>(it->second);
-    };
-  }
-  ~Game() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-
-  std::filesystem::path folder;
-  std::unique_ptr<nax::platform::FileSystem> files;
-  std::unique_ptr<nax::DataLookup> lookup;
-  std::map<std::string, std::string> scripts;
-  nax::TBRegExp regexp;
-};
+using Game = nax::fuzzing::FuzzGame;
 
 Game& TheGame() {
   static Game game;

@@ -16,20 +16,16 @@
 #include "shell/error_log.h"
 #include "shell/message_table.h"
 #include "shell/system_dialogs.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/script/script_game_test.h"
 #include "tests/script/test_commands.h"
 #include "text/encoding.h"
 
 namespace nax::testing {
 
-class InterpreterTest : public ::testing::Test {
+class InterpreterTest : public ScriptGameTest {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(game() / "GameData/data0");
-    files_ = platform::FileSystem::Open(game(), temp_.path() / "write", nullptr);
-    ASSERT_TRUE(files_);
-    lookup_ = std::make_unique<DataLookup>(*files_, (temp_.path() / "mounts").native());
-    ASSERT_TRUE(lookup_->FindDataRoots("GameData\\", ""));
+    ScriptGameTest::SetUp();
     services_.files = files_.get();
     services_.dialogs = &systemDialogs_;
     services_.readLog = &readLog_;
@@ -44,10 +40,6 @@ class InterpreterTest : public ::testing::Test {
     ASSERT_TRUE(script_->Init());
   }
 
-  std::filesystem::path game() const { return temp_.path() / "game"; }
-  void Script(const std::string& name, std::string_view utf8) {
-    platform::testing::WriteFixture(game() / "GameData/data0" / name, text::Utf8ToCp932(utf8));
-  }
   // Writes main.s, builds the interpreter when needed and goes to its @@top.
   void Start(std::string_view utf8) {
     Script("main.s", utf8);
@@ -58,23 +50,11 @@ class InterpreterTest : public ::testing::Test {
 
   // What \put showed since the last call.
   Lines Trace() { return std::exchange(trace_, {}); }
-  // The errors since the last call, in UTF-8.
-  Lines Errors() {
-    Lines errors;
-    for (const std::string& line : log_.Lines()) errors.push_back(text::Cp932ToUtf8(line));
-    log_.ClearErrors();
-    log_.ClearScriptErrorFlag();
-    return errors;
-  }
   std::string Value(std::string_view expression) {
     return text::Cp932ToUtf8(script_->Evaluate(expression).text);
   }
   TScriptRoutine& Routine() { return script_->Thread().Current(); }
 
-  platform::testing::TempFolder temp_;
-  std::unique_ptr<platform::FileSystem> files_;
-  std::unique_ptr<DataLookup> lookup_;
-  ErrorLog log_{nullptr};
   std::ostringstream boxes_;
   platform::HeadlessDialogs dialogs_{boxes_};
   MessageTable messages_;

@@ -7,6 +7,7 @@
 #include "plugins/regexp.h"
 #include "shell/error_log.h"
 #include "tests/platform/temp_folder.h"
+#include "tests/script/script_game_test.h"
 #include "text/encoding.h"
 
 namespace nax {
@@ -14,13 +15,7 @@ namespace {
 
 using platform::testing::TempFolder;
 using platform::testing::WriteFixture;
-using Lines = std::vector<std::string>;
-
-TEST(ReaderPreprocess, SplitsLinesAtEveryKindOfLineEnd) {
-  EXPECT_EQ(SplitScriptLines("a\r\nb\nc\rd"), (Lines{"a", "b", "c", "d"}));
-  EXPECT_EQ(SplitScriptLines("a\r\n\r\n"), (Lines{"a", ""}));
-  EXPECT_EQ(SplitScriptLines(""), Lines{});
-}
+using testing::Lines;
 
 TEST(ReaderPreprocess, LineCommentsRespectQuotesAndBraces) {
   struct Row { std::string_view line; std::string_view kept; };
@@ -43,21 +38,12 @@ TEST(ReaderPreprocess, BlockCommentsSpanLinesAndIgnoreQuotes) {
   EXPECT_EQ(stripper.Strip("*/h"), "h");
 }
 
-// A game folder with scripts in data0; scripts are written in UTF-8 and stored as CP932.
-class ReaderTest : public ::testing::Test {
+// The reader on a game folder with scripts in data0.
+class ReaderTest : public testing::ScriptGameTest {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(game() / "GameData/data0");
-    files_ = platform::FileSystem::Open(game(), temp_.path() / "write", nullptr);
-    ASSERT_TRUE(files_);
-    lookup_ = std::make_unique<DataLookup>(*files_, (temp_.path() / "mounts").native());
-    ASSERT_TRUE(lookup_->FindDataRoots("GameData\\", ""));
+    ScriptGameTest::SetUp();
     reader_ = std::make_unique<TNaxReader>(*lookup_, log_);
-  }
-
-  std::filesystem::path game() const { return temp_.path() / "game"; }
-  void Script(const std::string& name, std::string_view utf8) {
-    WriteFixture(game() / "GameData/data0" / name, text::Utf8ToCp932(utf8));
   }
 
   // Every non-empty piece up to the end, in UTF-8.
@@ -70,17 +56,6 @@ class ReaderTest : public ::testing::Test {
     return pieces;
   }
 
-  Lines Errors() {
-    Lines errors;
-    for (const std::string& line : log_.Lines()) errors.push_back(text::Cp932ToUtf8(line));
-    log_.ClearErrors();
-    return errors;
-  }
-
-  TempFolder temp_;
-  std::unique_ptr<platform::FileSystem> files_;
-  std::unique_ptr<DataLookup> lookup_;
-  ErrorLog log_{nullptr};
   std::unique_ptr<TNaxReader> reader_;
 };
 
