@@ -5,6 +5,7 @@
 
 #include "data/memory_stream.h"
 #include "graphics/core/jpeg_errors.h"
+#include "graphics/core/jpeg_limits.h"
 
 namespace nax {
 namespace {
@@ -17,7 +18,7 @@ bool DecodeInto(jpeg_decompress_struct& codec, JpegErrorHandler& errors,
   jpeg_create_decompress(&codec);
   jpeg_mem_src(&codec, file.data(), static_cast<unsigned long>(file.size()));
   jpeg_read_header(&codec, TRUE);
-  if (!PictureSizeAllowed(codec.image_width, codec.image_height)) return false;
+  if (!AcceptJpegHeader(codec, file.size())) return false;
   codec.out_color_space = JCS_EXT_BGRA;  // little-endian 0xAARRGGBB words, alpha 255
   codec.dct_method = JDCT_ISLOW;
   codec.do_block_smoothing = FALSE;

@@ -2,7 +2,7 @@
 
 #include "data/memory_stream.h"
 #include "graphics/core/jpeg_errors.h"
-#include "graphics/core/picture.h"
+#include "graphics/core/jpeg_limits.h"
 
 namespace nax {
 
@@ -24,7 +24,7 @@ bool DecodeRows(jpeg_decompress_struct& codec, JpegErrorHandler& errors, const u
   }
   jpeg_mem_src(&codec, data, static_cast<unsigned long>(size));
   jpeg_read_header(&codec, TRUE);
-  if (!PictureSizeAllowed(codec.image_width, codec.image_height)) {
+  if (!AcceptJpegHeader(codec, size)) {
     jpeg_abort_decompress(&codec);
     return false;
   }

@@ -27,6 +27,15 @@ void OnPngRead(png_structp png, png_bytep out, size_t length) {
   state->position += length;
 }
 
+// Deflate turns at most 1032 bytes into one: a 258-byte match costs two bits at best. A file
+// whose rows could not fit in it even so is cut short, and is refused before the picture
+// is allocated.
+bool RowsFitInFile(png_structp png, png_infop info, size_t fileSize) {
+  const uint64_t rawBytes =
+      uint64_t(png_get_image_height(png, info)) * (uint64_t(png_get_rowbytes(png, info)) + 1);
+  return rawBytes <= (uint64_t(fileSize) + 1) * 1032;
+}
+
 // Asks libpng for rows of B, G, R, A bytes, i.e. little-endian 0xAARRGGBB words.
 void RequestBgra(png_structp png, int colourType, int bitDepth) {
   if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -48,7 +57,9 @@ bool ReadPng(png_structp png, png_infop info, PngReadState& state, Picture& pict
   png_read_info(png, info);
   const int64_t width = png_get_image_width(png, info), height = png_get_image_height(png, info);
   const int colourType = png_get_color_type(png, info);
-  if (!PictureSizeAllowed(width, height)) return false;
+  if (!PictureSizeAllowed(width, height) || !RowsFitInFile(png, info, state.data.size())) {
+    return false;
+  }
   RequestBgra(png, colourType, png_get_bit_depth(png, info));
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != size_t(width) * 4) return false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "data/memory_stream.h"
@@ -19,6 +20,8 @@ using testing::MakeImage;
 using testing::Pixels;
 using testing::ReadFixture;
 using text::operator""_sj;
+
+constexpr uint8_t kStartOfFrame[] = {0xFF, 0xC0};
 
 // The 5 × 3 pattern the bitmap fixtures were made from.
 const std::vector<uint32_t> kPattern = {
@@ -177,6 +180,23 @@ TEST(JpegCodec, GreyscaleDecodesToEqualChannels) {
     EXPECT_EQ(AlphaOf(pixel), 255u);
   }
   EXPECT_LT(GreenOf(grey->pixels.front()), GreenOf(grey->pixels.back()));
+}
+
+// A header may claim a picture its file is far too short to hold; the decoders refuse it
+// before allocating, while a picture that deflate packs to the limit still decodes.
+TEST(PictureDecoders, SizesTheFileCannotHoldAreRefused) {
+  std::vector<uint8_t> jpeg = ReadFixture("grey.jpg");
+  const auto frame = std::search(jpeg.begin(), jpeg.end(), kStartOfFrame, kStartOfFrame + 2);
+  ASSERT_NE(frame, jpeg.end());
+  for (int field : {5, 7}) frame[field] = 0x20, frame[field + 1] = 0x00;  // 8192 × 8192
+  EXPECT_FALSE(DecodeJpeg(jpeg));
+
+  const std::vector<uint32_t> flat(2048 * 2048, 0xFF336699);
+  const std::vector<uint8_t> png = EncodePng(flat.data(), 2048, 2048);
+  auto decoded = DecodePng(png);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->pixels, flat);
+  EXPECT_FALSE(DecodePng(std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 4)));
 }
 
 TEST(LoadFromStream, ReportsEachFailureAsItsCallerShowsIt) {
