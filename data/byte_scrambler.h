@@ -1,6 +1,6 @@
 // The byte scrambler of saved files (save data, system data, hash-table streams): 8-byte
 // blocks of two 32-bit lanes XORed with a running key that is chained through the previous
-// plain block, so files are bound to the seed (the game's CodeKey) that wrote them.
+// plain block, so files are bound to the key (the game's CodeKey) that wrote them.
 #pragma once
 
 #include <array>

@@ -6,29 +6,20 @@
 set -u
 nax="$1"
 game="$2"
-work="$(mktemp -d)"
-nax_pid=""
-cleanup() {
-  if [ -n "$nax_pid" ]; then kill "$nax_pid" 2>/dev/null; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../platform/window_session.sh"
 fail() { echo "nax_window_test: $*" >&2; exit 1; }
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
 "$nax" --headless --frames 20 --screenshot "$work/headless.png" --write-root "$work/headless-root" "$game" \
   || fail "the headless run failed"
 
-"$nax" --frames 400 --record "$work/recorded.txt" --write-root "$work/window-root" \
-  --dump-variables "$work/window.json" "$game" &
-nax_pid=$!
+start_program "$nax" --frames 400 --record "$work/recorded.txt" --write-root "$work/window-root" \
+  --dump-variables "$work/window.json" "$game"
 window="$(timeout 60 xdotool search --sync --onlyvisible --classname nax | head -n 1)"
 [ -n "$window" ] || fail "no window appeared"
 sleep 1
 xdotool mousemove --window "$window" 123 45 click 1
 xwd -silent -id "$window" | convert xwd:- "$work/window.png"
-wait "$nax_pid" || fail "nax in a window ended with a failure"
-nax_pid=""
+finish_program || fail "nax in a window ended with a failure"
 
 differing="$(compare -metric AE "$work/window.png" "$work/headless.png" null: 2>&1)"
 [ "$differing" = "0" ] || fail "the window differs from the headless frame in $differing pixels"

@@ -6,28 +6,9 @@
 set -eu
 
 probe="$1"
-work="$(mktemp -d)"
-probe_pid=""
-cleanup() {
-  if [ -n "$probe_pid" ]; then kill "$probe_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/window_session.sh"
 
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-
-wait_for() {  # a file the probe writes
-  for _ in $(seq 1 200); do
-    [ -e "$1" ] && return 0
-    kill -0 "$probe_pid" 2>/dev/null || { echo "the probe ended early" >&2; return 1; }
-    sleep 0.05
-  done
-  echo "timed out waiting for $1" >&2
-  return 1
-}
-
-"$probe" "$work" &
-probe_pid=$!
+start_program "$probe" "$work"
 wait_for "$work/ready"
 window="$(xdotool search --sync --name '^nax window probe$' | head -n 1)"
 
@@ -53,7 +34,4 @@ sleep 0.5
 xdotool key End type abc
 xdotool key Return
 
-status=0
-wait "$probe_pid" || status=$?
-probe_pid=""
-exit "$status"
+finish_program

@@ -8,7 +8,7 @@
 
 #include "shell/error_log.h"
 #include "tests/script/fake_objects.h"
-#include "text/encoding.h"
+#include "tests/script/script_errors.h"
 
 namespace nax {
 namespace {
@@ -33,15 +33,7 @@ class CalculationTest : public ::testing::Test {
     ASSERT_TRUE(calc.Declare(name, "", store, kind, scope, false, 255)) << name;
   }
 
-  // The reported messages in UTF-8, without the log's prefix.
-  std::vector<std::string> Errors() {
-    std::vector<std::string> errors;
-    for (const std::string& line : log.Lines()) {
-      errors.push_back(text::Cp932ToUtf8(std::string_view(line).substr(8)));
-    }
-    log.ClearErrors();
-    return errors;
-  }
+  std::vector<std::string> Errors() { return testing::TakeScriptErrors(log); }
 
   ScriptValue Element(std::string_view name, int64_t index, StoreId store = StoreId::kGlobal) {
     ScriptValue value;

@@ -6,7 +6,7 @@
 #include "script/calculation.h"
 #include "shell/error_log.h"
 #include "tests/script/fake_objects.h"
-#include "text/encoding.h"
+#include "tests/script/script_errors.h"
 
 namespace nax {
 namespace {
@@ -17,14 +17,7 @@ class ValueStoreTest : public ::testing::Test {
  protected:
   ValueStoreTest() { calc.SetObjectCallbacks(&objects); }
 
-  std::vector<std::string> Errors() {
-    std::vector<std::string> errors;
-    for (const std::string& line : log.Lines()) {
-      errors.push_back(text::Cp932ToUtf8(std::string_view(line).substr(8)));
-    }
-    log.ClearErrors();
-    return errors;
-  }
+  std::vector<std::string> Errors() { return testing::TakeScriptErrors(log); }
 
   ErrorLog log{nullptr};
   testing::FakeObjects objects;
