@@ -2,16 +2,14 @@
 
 #include <algorithm>
 
+#include "data/runtime_random.h"
+
 namespace nax {
 
-// The run-time generator the table was first made with: x := x * 0x08088405 + 1, each
-// value (x * 0x7FFFFFFF) >> 32 in 64-bit unsigned arithmetic, starting at x = 0.
+// The table is the run-time generator's first 1024 draws below 0x7FFFFFFF from seed 0.
 SharedRandom::SharedRandom() {
-  uint32_t x = 0;
-  for (int32_t& entry : table_) {
-    x = x * 0x08088405u + 1u;
-    entry = int32_t((uint64_t(x) * 0x7FFFFFFFull) >> 32);
-  }
+  RuntimeRandom generator(0);
+  for (int32_t& entry : table_) entry = int32_t(generator.Below(0x7FFFFFFF));
 }
 
 void SharedRandom::Replace(std::span<const uint8_t> bytes) {

@@ -14,6 +14,10 @@ class RealClock final : public Clock {
   }
   void Sleep(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
   void IdleUntil(uint64_t) override {}
+  uint32_t RandomSeed() const override {
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count());
+  }
 
  private:
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();

@@ -20,6 +20,9 @@ class Clock {
   // Called by the frame pump when a call ran no frame, with the first time at which the
   // next frame runs. A real clock lets real time pass; the virtual clock jumps there.
   virtual void IdleUntil(uint64_t ms) = 0;
+  // A seed for the engine's run-time random numbers: from the time of day on a real clock,
+  // so every session differs; fixed on the virtual one, so headless runs repeat.
+  virtual uint32_t RandomSeed() const = 0;
 };
 
 // Milliseconds since the clock was made, from the system's monotonic clock.
@@ -35,6 +38,7 @@ class VirtualClock final : public Clock {
   uint64_t NowMs() const override { return now_; }
   void Sleep(uint32_t ms) override { Advance(ms); }
   void IdleUntil(uint64_t ms) override;
+  uint32_t RandomSeed() const override { return 0; }
   void Advance(uint64_t ms);
   void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
 

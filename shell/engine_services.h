@@ -1,9 +1,11 @@
 // The engine-wide services the shell builds before the controller and hands to everything
 // that runs: settings, message table, error log, boxes, data lookup, the shared random
-// sequence and the regular-expression and line-rewriting facilities.
+// sequence, the run-time random generator, and the regular-expression and line-rewriting
+// facilities.
 #pragma once
 
 #include "data/data_lookup.h"
+#include "data/runtime_random.h"
 #include "data/shared_random.h"
 #include "platform/platform.h"
 #include "plugins/regexp.h"
@@ -33,6 +35,7 @@ struct EngineServices {
   TSystemData defaults;  // the game's defaults, for the reset buttons
   DataLookup data;
   SharedRandom sharedRandom;
+  RuntimeRandom random;
   TBRegExp regexp;
   TScriptReplaceDLL lineRewriter;
 };

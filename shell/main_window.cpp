@@ -38,6 +38,7 @@ int MainWindow::Run(std::string& error) {
 
 bool MainWindow::StartEngine(std::string& error) {
   services_ = std::make_unique<EngineServices>(platform_);
+  services_->random.Seed(commandLine_.seed.value_or(platform_.clock().RandomSeed()));
   StartUpFailure failure;
   if (!PrepareEngine(*services_, failure)) {
     error = "the game could not start: " + text::Cp932ToUtf8(failure.message);

@@ -1,4 +1,5 @@
 #include "data/shared_random.h"
+#include "data/runtime_random.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,22 @@ TEST(SharedRandom, ExtremeValuesHaveDefinedResults) {
   SharedRandom random;
   random.Replace(std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0x80});  // entry 1 = INT32_MIN
   EXPECT_EQ(random.Draw(INT32_MIN), -(int64_t(1) << 31) % (int64_t(1) << 31) - (int64_t(1) << 30));
+}
+
+TEST(RuntimeRandom, ASeedGivesOneSequenceOfDrawsBelowTheBound) {
+  RuntimeRandom first(1234), again(1234), other(1235);
+  std::vector<uint32_t> drawn, repeated, otherDrawn;
+  for (uint32_t n : {1u, 2u, 6u, 100u, 16777215u, 0xFFFFFFFFu}) {
+    for (int i = 0; i < 50; ++i) {
+      drawn.push_back(first.Below(n));
+      repeated.push_back(again.Below(n));
+      otherDrawn.push_back(other.Below(n));
+      EXPECT_LT(drawn.back(), n);
+    }
+  }
+  EXPECT_EQ(drawn, repeated);
+  EXPECT_NE(drawn, otherDrawn);
+  EXPECT_EQ(first.Below(0), 0u);
 }
 
 }  // namespace
