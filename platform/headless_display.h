@@ -19,7 +19,7 @@ class HeadlessDisplay final : public Display {
   bool Present(std::span<const uint32_t> pixels) override;
   std::span<const uint32_t> LastFrame() const override { return lastFrame_; }
   void SetCaption(std::string_view cp932) override { caption_ = cp932; }
-  void SetIcon(std::span<const uint32_t>, int, int) override {}
+  void SetIcon(std::span<const uint32_t>, int width, int) override { iconWidth_ = width; }
   void SetFullScreen(bool on) override { fullScreen_ = on; }
   bool IsFullScreen() const override { return fullScreen_; }
   WindowState State() const override { return state_; }
@@ -31,6 +31,7 @@ class HeadlessDisplay final : public Display {
 
   void SetActive(bool active) { state_.active = active; }
   const std::string& Caption() const { return caption_; }
+  int IconWidth() const { return iconWidth_; }  // 0 while there is none
 
  private:
   bool open_ = false;
@@ -38,6 +39,7 @@ class HeadlessDisplay final : public Display {
   int height_ = 0;
   std::vector<uint32_t> lastFrame_;
   std::string caption_;
+  int iconWidth_ = 0;
   std::vector<OverlayText> overlay_;
   bool fullScreen_ = false;
   WindowState state_{.shown = true, .active = true, .minimised = false};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "graphics/core/icon_reader.h"
 #include "platform/diagnostics.h"
 #include "shell/engine_services.h"
 #include "shell/game_definition.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::string_view kDataRoot = "GameData\\";
 constexpr int32_t kLargestScreenSide = 4096;
+constexpr std::string_view kIconFile = "system\\etc\\icon.ico";
 
 // The first fatal boxes have fixed texts: the message table may not be loaded yet.
 bool FailWithFixedText(EngineServices& services, const std::string& text, StartUpFailure& failure) {
@@ -28,6 +30,15 @@ void LoadMessages(EngineServices& services) {
   if (auto table = services.data.LoadGameData(kMessageFile)) services.messages.LoadMessages(table->View());
 }
 
+// The game's icon becomes the window's; a broken one is ignored.
+void LoadIcon(EngineServices& services) {
+  const auto file = services.data.LoadGameData(kIconFile);
+  if (!file) return;
+  if (auto icon = ReadIcon(file->Bytes())) {
+    services.platform.display().SetIcon(icon->pixels, icon->width, icon->height);
+  }
+}
+
 // The game definition and the game's default settings; false without Game.dat.
 bool ReadGameFiles(EngineServices& services) {
   auto definition = services.data.LoadGameData(kGameDefinitionFile);
@@ -37,6 +48,7 @@ bool ReadGameFiles(EngineServices& services) {
     ReadSettings(services.defaults, defaults->View());
   }
   services.dialogs.SetApplicationTitle(services.settings.game.gameTitle);
+  LoadIcon(services);
   return true;
 }
 

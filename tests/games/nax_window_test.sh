@@ -1,7 +1,8 @@
 #!/bin/bash
 # nax in a real window (run under with_xvfb.sh): the window shows the same frame as a
 # headless run of the same game, and a click made with xdotool reaches the engine's input
-# (it is recorded with --record, in game pixels) and the game (the demo counts it).
+# (it is recorded with --record, in game pixels) and the game (the demo counts it). The
+# window carries the game's icon.
 #   nax_window_test.sh NAX GAME
 set -u
 nax="$1"
@@ -17,6 +18,7 @@ start_program "$nax" --frames 400 --record "$work/recorded.txt" --write-root "$w
 window="$(timeout 60 xdotool search --sync --onlyvisible --classname nax | head -n 1)"
 [ -n "$window" ] || fail "no window appeared"
 sleep 1
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window does not carry the game's icon"
 xdotool mousemove --window "$window" 123 45 click 1
 xwd -silent -id "$window" | convert xwd:- "$work/window.png"
 finish_program || fail "nax in a window ended with a failure"

@@ -5,6 +5,9 @@
 #include <charconv>
 #include <sstream>
 
+#include "data/memory_stream.h"
+#include "graphics/core/png_writer.h"
+#include "platform/headless_display.h"
 #include "script/command_catalogue.h"
 #include "script/command_line.h"
 #include "shell/start_up.h"
@@ -35,15 +38,18 @@ constexpr std::string_view kGameDat = "GameTitle=test\nConfigStartupSkip=TRUE\n"
 class EngineControllerTest : public ::testing::Test {
  protected:
   // A game whose "@@top" raises `startRequest` (when not 0) and then halts on a label jump
-  // to itself; "SysStartUp.s" has the labels the requests are redirected to.
+  // to itself; "SysStartUp.s" has the labels the requests are redirected to. A game
+  // already running is shut down first.
   void StartGame(std::string_view topLines, std::string_view gameDat = kGameDat,
                  std::string_view answers = "") {
-    const std::filesystem::path data = game_.path() / "GameData" / "data0";
-    WriteFixture(data / "System" / "etc" / "Game.dat", gameDat);
-    WriteFixture(data / "System" / "etc" / "Message.Dat",
+    controller_.reset();
+    services_.reset();
+    platform_.reset();
+    WriteFixture(data_ / "System" / "etc" / "Game.dat", gameDat);
+    WriteFixture(data_ / "System" / "etc" / "Message.Dat",
                  "APPCLOSE_Text=close?\nAPPCLOSE_Exit=exit\nAPPCLOSE_Cancel=cancel\nAPPCLOSE_Reset=title\n");
-    WriteFixture(data / "StartUp.s", "@@reset\n@@top\n" + std::string(topLines) + "\n@@halt\n\\jmp,@@halt\n");
-    WriteFixture(data / "SysStartUp.s", "@@menu\n@@halt\n\\jmp,@@halt\n");
+    WriteFixture(data_ / "StartUp.s", "@@reset\n@@top\n" + std::string(topLines) + "\n@@halt\n\\jmp,@@halt\n");
+    WriteFixture(data_ / "SysStartUp.s", "@@menu\n@@halt\n\\jmp,@@halt\n");
     WriteFixture(game_.path() / "input.txt", answers);
     std::string error;
     platform_ = platform::Platform::Create({.headless = true,
@@ -75,6 +81,7 @@ class EngineControllerTest : public ::testing::Test {
   }
 
   TempFolder game_;
+  const std::filesystem::path data_ = game_.path() / "GameData" / "data0";
   TempFolder root_;
   std::ostringstream dialogLog_;
   std::unique_ptr<platform::Platform> platform_;
@@ -99,9 +106,6 @@ TEST_F(EngineControllerTest, TheFrameThatSetsExitReturnsItWithoutADialog) {
 TEST_F(EngineControllerTest, ARequestLabelRedirectsAllButFourRequests) {
   for (int code = 1; code <= 25; ++code) {
     SCOPED_TRACE(code);
-    controller_.reset();
-    services_.reset();
-    platform_.reset();
     StartGame("\\req," + std::to_string(code) + ",@@menu");
     NextFrame();
     const bool redirected = controller_->Mode() == EngineMode::kSystemThread &&
@@ -134,6 +138,29 @@ TEST_F(EngineControllerTest, ACloseEventLabelOpensTheSystemThreadInstead) {
   NextFrame();
   EXPECT_FALSE(controller_->CloseRequested());
   EXPECT_EQ(controller_->Mode(), EngineMode::kSystemThread);
+}
+
+// An icon file holding one 16 × 16 PNG picture.
+std::string IconFile() {
+  const std::vector<uint32_t> pixels(16 * 16, 0xFF00FF00);
+  const std::vector<uint8_t> png = EncodePng(pixels.data(), 16, 16);
+  MemoryStream icon;
+  for (uint16_t field : {0, 1, 1}) icon.WriteU16(field);  // reserved, type icon, one entry
+  icon.Write(std::vector<uint8_t>{16, 16, 0, 0});
+  icon.WriteU16(1), icon.WriteU16(32), icon.WriteU32(uint32_t(png.size())), icon.WriteU32(22);
+  icon.Write(png);
+  return std::string(icon.View());
+}
+
+TEST_F(EngineControllerTest, TheGamesIconBecomesTheWindowsAndABrokenOneIsIgnored) {
+  for (const std::string& icon : {IconFile(), std::string("not an icon")}) {
+    WriteFixture(data_ / "System" / "etc" / "icon.ico", icon);
+    StartGame("");
+    const auto& display = static_cast<platform::HeadlessDisplay&>(platform_->display());
+    EXPECT_EQ(display.IconWidth(), icon.size() > 20 ? 16 : 0);
+    NextFrame();
+    EXPECT_EQ(controller_->Mode(), EngineMode::kGameThread);
+  }
 }
 
 TEST_F(EngineControllerTest, AFileDroppedFromOutsideTheGameOnlyShowsTheMessage) {

@@ -7,6 +7,7 @@
 #include "graphics/core/argb_image.h"
 #include "graphics/core/argb_save_data.h"
 #include "graphics/core/bitmap_reader.h"
+#include "graphics/core/icon_reader.h"
 #include "graphics/core/jpeg_codec.h"
 #include "graphics/core/png_reader.h"
 #include "graphics/core/png_writer.h"
@@ -197,6 +198,31 @@ TEST(PictureDecoders, SizesTheFileCannotHoldAreRefused) {
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->pixels, flat);
   EXPECT_FALSE(DecodePng(std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 4)));
+}
+
+// Both fixtures: left half red, top right quarter blue, the rest transparent.
+TEST(IconReader, TakesTheLargestPictureWithItsAlphaOrItsMask) {
+  struct Case {
+    const char* file;
+    int side;
+  };
+  for (const Case& c : {Case{"sizes32.ico", 32}, Case{"masked4.ico", 16}}) {
+    const auto icon = ReadIcon(ReadFixture(c.file));
+    ASSERT_TRUE(icon) << c.file;
+    ASSERT_EQ(icon->width, c.side);
+    ASSERT_EQ(icon->height, c.side);
+    auto at = [&](int x, int y) { return icon->pixels[size_t(y) * size_t(c.side) + size_t(x)]; };
+    const int quarter = c.side / 4;
+    EXPECT_EQ(at(quarter, quarter), 0xFFFF0000u) << c.file;
+    EXPECT_EQ(at(quarter, 3 * quarter), 0xFFFF0000u) << c.file;
+    EXPECT_EQ(at(3 * quarter, quarter), 0xFF0000FFu) << c.file;
+    EXPECT_EQ(AlphaOf(at(3 * quarter, 3 * quarter)), 0u) << c.file;
+  }
+  std::vector<uint8_t> file = ReadFixture("masked4.ico");
+  EXPECT_FALSE(ReadIcon(std::vector<uint8_t>(file.begin(), file.end() - 40)));  // entry cut short
+  file[2] = 2;  // a cursor file
+  EXPECT_FALSE(ReadIcon(file));
+  EXPECT_FALSE(ReadIcon(ReadFixture("pattern24.bmp")));
 }
 
 TEST(LoadFromStream, ReportsEachFailureAsItsCallerShowsIt) {
