@@ -41,7 +41,7 @@ class FontconfigCatalog final : public FontCatalog {
   std::vector<FontFamily> Families() const override {
     std::lock_guard lock(mutex_);
     std::map<std::string, bool> fixedByName;
-    FcPattern* pattern = FcPatternCreate();
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja"));
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_SPACING, nullptr);
     FcFontSet* fonts = config_ ? FcFontList(config_, pattern, objects) : nullptr;
     for (int i = 0; fonts && i < fonts->nfont; ++i) {

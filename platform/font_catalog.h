@@ -28,8 +28,9 @@ class FontCatalog {
   static std::unique_ptr<FontCatalog> Create();
   virtual ~FontCatalog() = default;
 
-  // Every family name installed fonts carry that CP932 can spell (localised names too),
-  // sorted by their bytes, each once.
+  // Every family name that installed fonts covering Japanese carry and CP932 can spell
+  // (localised names too), sorted by their bytes, each once: the families a game's text in
+  // Shift-JIS can be set in.
   virtual std::vector<FontFamily> Families() const = 0;
   // The font of an installed family, looked up by its own name only.
   virtual std::optional<FontFile> FindFamily(std::string_view cp932Family) const = 0;

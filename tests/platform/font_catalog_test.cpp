@@ -38,6 +38,7 @@ TEST(FontCatalogTest, FindsInstalledJapaneseFonts) {
   EXPECT_EQ(family("IPAGothic"), (FontFamily{"IPAGothic", true}));
   EXPECT_EQ(family("IPAPGothic"), (FontFamily{"IPAPGothic", false}));
   EXPECT_TRUE(family("IPAゴシック"));  // localised names are families too
+  if (catalog->FindFamily("DejaVu Sans")) EXPECT_FALSE(family("DejaVu Sans"));  // no Japanese
   EXPECT_TRUE(std::ranges::is_sorted(families, {}, &FontFamily::name));
 }
 
