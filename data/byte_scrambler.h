@@ -10,7 +10,7 @@
 
 namespace nax {
 
-// The seed of the hash-table streams: only this engine reads them back, so any fixed
+// The scrambling key of the hash-table streams: only this engine reads them back, so any fixed
 // value serves; these are the bytes "NaxH" read as a little-endian word.
 inline constexpr uint32_t kEngineScrambleSeed = 0x4878614E;
 
