@@ -19,6 +19,7 @@ namespace {
 
 using platform::testing::TempFolder;
 using platform::testing::WriteFixture;
+using text::operator""_sj;
 
 // "\req,CODE,LABEL" leaves a request for the controller, as the commands that raise them do.
 class RequestCommand final : public CommandCatalogue {
@@ -95,6 +96,17 @@ TEST_F(EngineControllerTest, HeadlessFramesFollowTheLimit) {
   const uint64_t first = platform_->clock().NowMs();
   NextFrame();
   EXPECT_EQ(platform_->clock().NowMs() - first, 26u);
+}
+
+TEST_F(EngineControllerTest, TheCaptionShowsItsStatisticsOnceASecondHasPassed) {
+  StartGame("", std::string(kGameDat) + "FormCaption=%%%FPS fps of %%%limit, cpu %%%cpu%\n");
+  const auto& display = static_cast<platform::HeadlessDisplay&>(platform_->display());
+  while (platform_->clock().NowMs() <= 1000) {
+    EXPECT_EQ(display.Caption(), "test");
+    NextFrame();
+  }
+  // Headless frames are 26 ms apart and take no time of their own.
+  EXPECT_EQ(display.Caption(), "38 fps of 40, cpu 0%");
 }
 
 TEST_F(EngineControllerTest, TheFrameThatSetsExitReturnsItWithoutADialog) {
@@ -188,11 +200,17 @@ TEST_F(EngineControllerTest, AScriptErrorStopsTheInterpreterUntilAReset) {
   NextFrame();
   ASSERT_EQ(controller_->Stop(), StopState::kScriptError);
   EXPECT_FALSE(services_->errors.ScriptErrorFlag());  // the error screen took it
+  const auto& display = static_cast<platform::HeadlessDisplay&>(platform_->display());
+  ASSERT_EQ(display.Overlay().size(), 3u);  // the heading, the error and where it happened
+  EXPECT_EQ(display.Overlay()[0].text, "■スクリプトエラー"_sj);
+  EXPECT_NE(display.Overlay()[1].text.find("nosuchcommand"), std::string::npos);
+  EXPECT_TRUE(display.Overlay()[2].text.starts_with("[位置]"_sj));
   const std::string position = controller_->GameScript().Reader().PositionText();
   NextFrame();
   EXPECT_EQ(controller_->GameScript().Reader().PositionText(), position);
   controller_->Reset();
   EXPECT_EQ(controller_->Stop(), StopState::kRunning);
+  EXPECT_TRUE(display.Overlay().empty());
 }
 
 TEST_F(EngineControllerTest, SystemThreadLabelsCannotCarryCommands) {
