@@ -80,6 +80,21 @@ bool ReadPalette(MemoryStream& in, BitmapHeader& header, uint32_t entrySize) {
   return true;
 }
 
+// The header that starts at `start` (after the file header, or at 0 where there is none),
+// its bit-field masks and its palette; the stream is left after the palette.
+bool ReadDibHeaders(MemoryStream& in, int64_t start, BitmapHeader& header) {
+  if (!in.Seek(start) || !in.ReadU32(header.headerSize)) return false;
+  const bool core = header.headerSize == kCoreHeaderSize;
+  if (!core && header.headerSize < kInfoHeaderSize) return false;
+  if (!(core ? ReadCoreHeader(in, header) : ReadInfoHeader(in, header))) return false;
+  if (!in.Seek(start + int64_t(header.headerSize))) return false;
+  if (!core && header.headerSize == kInfoHeaderSize &&
+      (header.compression == kBitFields || header.compression == kAlphaBitFields)) {
+    in.Skip(header.compression == kAlphaBitFields ? 16 : 12);
+  }
+  return ReadPalette(in, header, core ? 3 : 4);
+}
+
 std::optional<BitmapHeader> ReadHeaders(MemoryStream& in) {
   BitmapHeader header;
   uint16_t magic = 0, reserved1 = 0, reserved2 = 0;
@@ -89,19 +104,12 @@ std::optional<BitmapHeader> ReadHeaders(MemoryStream& in) {
   in.ReadU16(reserved1);
   in.ReadU16(reserved2);
   in.ReadU32(header.pixelOffset);
-  in.ReadU32(header.headerSize);
   if (in.Failed() || magic != 0x4D42) return std::nullopt;
-  const bool core = header.headerSize == kCoreHeaderSize;
-  if (!core && header.headerSize < kInfoHeaderSize) return std::nullopt;
-  if (!(core ? ReadCoreHeader(in, header) : ReadInfoHeader(in, header))) return std::nullopt;
-  if (!in.Seek(kFileHeaderSize + int64_t(header.headerSize))) return std::nullopt;
-  if (!core && header.headerSize == kInfoHeaderSize &&
-      (header.compression == kBitFields || header.compression == kAlphaBitFields)) {
-    in.Skip(header.compression == kAlphaBitFields ? 16 : 12);
-  }
-  if (!ReadPalette(in, header, core ? 3 : 4)) return std::nullopt;
+  if (!ReadDibHeaders(in, kFileHeaderSize, header)) return std::nullopt;
   return header;
 }
+
+uint64_t RowStride(int width, int bitCount) { return (uint64_t(width) * bitCount + 31) / 32 * 4; }
 
 // One colour channel of a bit-field pixel, scaled to 0..255.
 struct Channel {
@@ -133,7 +141,7 @@ struct RowTarget {
 bool DecodeUncompressed(std::span<const uint8_t> data, const BitmapHeader& header,
                         const RowTarget& target) {
   const int width = target.picture.width, height = target.picture.height;
-  const uint64_t stride = (uint64_t(width) * header.bitCount + 31) / 32 * 4;
+  const uint64_t stride = RowStride(width, header.bitCount);
   if (stride * uint64_t(height) > data.size()) return false;
   const bool fields = header.compression == kBitFields || header.compression == kAlphaBitFields;
   const uint32_t defaultMasks[2][3] = {{0x7C00, 0x03E0, 0x001F}, {0xFF0000, 0xFF00, 0xFF}};
@@ -234,30 +242,57 @@ bool SupportedFormat(const BitmapHeader& header) {
   }
 }
 
-}  // namespace
-
-std::optional<Picture> ReadBitmap(std::span<const uint8_t> file) {
-  // The headers and the palette lie within the first bytes of the file.
-  constexpr size_t kHeadersLimit = 4096;
-  MemoryStream in(std::vector<uint8_t>(file.begin(),
-                                       file.begin() + std::min(file.size(), kHeadersLimit)));
-  auto header = ReadHeaders(in);
-  if (!header || !SupportedFormat(*header)) return std::nullopt;
-  const int64_t height = header->height < 0 ? -int64_t(header->height) : header->height;
-  if (!PictureSizeAllowed(header->width, height) || header->pixelOffset > file.size()) {
+// The picture of a header whose format is supported, from the rows at its pixel offset.
+std::optional<Picture> DecodePicture(std::span<const uint8_t> file, const BitmapHeader& header) {
+  const int64_t height = header.height < 0 ? -int64_t(header.height) : header.height;
+  if (!PictureSizeAllowed(header.width, height) || header.pixelOffset > file.size()) {
     return std::nullopt;
   }
   Picture picture;
-  picture.width = header->width;
+  picture.width = header.width;
   picture.height = int(height);
   picture.pixels.assign(size_t(picture.width) * size_t(picture.height), 0);
-  const RowTarget target{picture, header->height < 0};
-  const auto data = file.subspan(header->pixelOffset);
-  const bool decoded = header->compression == kRle8 || header->compression == kRle4
-                           ? DecodeRunLength(data, *header, target)
-                           : DecodeUncompressed(data, *header, target);
+  const RowTarget target{picture, header.height < 0};
+  const auto data = file.subspan(header.pixelOffset);
+  const bool decoded = header.compression == kRle8 || header.compression == kRle4
+                           ? DecodeRunLength(data, header, target)
+                           : DecodeUncompressed(data, header, target);
   if (!decoded) return std::nullopt;
   return picture;
+}
+
+// The headers and the palette lie within the first bytes of a file.
+MemoryStream HeadersOf(std::span<const uint8_t> file) {
+  constexpr size_t kHeadersLimit = 4096;
+  return MemoryStream(
+      std::vector<uint8_t>(file.begin(), file.begin() + std::min(file.size(), kHeadersLimit)));
+}
+
+}  // namespace
+
+std::optional<Picture> ReadBitmap(std::span<const uint8_t> file) {
+  MemoryStream in = HeadersOf(file);
+  auto header = ReadHeaders(in);
+  if (!header || !SupportedFormat(*header)) return std::nullopt;
+  return DecodePicture(file, *header);
+}
+
+std::optional<IconColours> ReadIconColours(std::span<const uint8_t> dib) {
+  MemoryStream in = HeadersOf(dib);
+  BitmapHeader header;
+  if (!ReadDibHeaders(in, 0, header) || !SupportedFormat(header)) return std::nullopt;
+  const bool uncompressed = header.compression == kRgb || header.compression == kBitFields;
+  if (header.headerSize < kInfoHeaderSize || !uncompressed || header.height <= 0 ||
+      header.height % 2 != 0) {
+    return std::nullopt;
+  }
+  header.height /= 2;
+  header.pixelOffset = uint32_t(in.Position());
+  auto picture = DecodePicture(dib, header);
+  if (!picture) return std::nullopt;
+  const size_t rowsEnd =
+      header.pixelOffset + size_t(RowStride(header.width, header.bitCount)) * size_t(header.height);
+  return IconColours{std::move(*picture), header.bitCount == 32, rowsEnd};
 }
 
 }  // namespace nax

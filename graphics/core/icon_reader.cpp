@@ -12,9 +12,6 @@ namespace nax {
 namespace {
 
 constexpr uint16_t kIconType = 1;
-constexpr uint32_t kInfoHeaderSize = 40;
-constexpr uint32_t kUncompressed = 0;
-constexpr uint32_t kBitFields = 3;
 constexpr uint8_t kPngSignature[4] = {0x89, 'P', 'N', 'G'};
 
 struct IconEntry {
@@ -50,39 +47,6 @@ std::optional<IconEntry> BestEntry(std::span<const uint8_t> file) {
   return best;
 }
 
-// What the ICO reader needs of a bitmap entry's info header.
-struct DibLayout {
-  int32_t doubledHeight = 0;  // colour rows and mask rows
-  uint16_t bitCount = 0;
-  uint32_t rowsOffset = 0;  // from the header's start to the colour rows
-};
-
-std::optional<DibLayout> ReadDibLayout(std::span<const uint8_t> dib) {
-  MemoryStream in(
-      std::vector<uint8_t>(dib.begin(), dib.begin() + std::min<size_t>(dib.size(), kInfoHeaderSize)));
-  DibLayout layout;
-  int32_t width = 0;
-  uint16_t planes = 0;
-  uint32_t headerSize = 0, compression = 0, imageSize = 0, coloursUsed = 0;
-  int32_t resolutionX = 0, resolutionY = 0;
-  in.ReadU32(headerSize), in.ReadI32(width), in.ReadI32(layout.doubledHeight);
-  in.ReadU16(planes), in.ReadU16(layout.bitCount), in.ReadU32(compression);
-  in.ReadU32(imageSize), in.ReadI32(resolutionX), in.ReadI32(resolutionY), in.ReadU32(coloursUsed);
-  const bool uncompressed = compression == kUncompressed || compression == kBitFields;
-  if (in.Failed() || headerSize < kInfoHeaderSize || layout.doubledHeight <= 0 ||
-      layout.doubledHeight % 2 != 0 || !uncompressed) {
-    return std::nullopt;
-  }
-  uint64_t offset = headerSize;
-  if (headerSize == kInfoHeaderSize && compression == kBitFields) offset += 12;
-  if (layout.bitCount <= 8) {
-    offset += 4 * uint64_t(coloursUsed == 0 ? 1u << layout.bitCount : coloursUsed);
-  }
-  if (offset > dib.size()) return std::nullopt;
-  layout.rowsOffset = uint32_t(offset);
-  return layout;
-}
-
 // Pixels whose mask bit is set become transparent, the others opaque; the mask rows run
 // bottom-up.
 bool ApplyMask(Picture& picture, std::span<const uint8_t> mask) {
@@ -105,27 +69,14 @@ bool HasAlpha(const Picture& picture) {
   return false;
 }
 
-// A bitmap entry is read as a bitmap file of half the entry's height, then masked.
+// A bitmap entry: its colour rows, then its own alpha or else its mask.
 std::optional<Picture> ReadIconBitmap(std::span<const uint8_t> dib) {
-  const auto layout = ReadDibLayout(dib);
-  if (!layout) return std::nullopt;
-  constexpr uint32_t kFileHeaderSize = 14;
-  MemoryStream file;
-  file.WriteU16(0x4D42);  // "BM"
-  file.WriteU32(uint32_t(kFileHeaderSize + dib.size()));
-  file.WriteU32(0);
-  file.WriteU32(kFileHeaderSize + layout->rowsOffset);
-  file.Write(dib.first(8));
-  file.WriteI32(layout->doubledHeight / 2);
-  file.Write(dib.subspan(12));
-  auto picture = ReadBitmap(file.Bytes());
-  if (!picture) return std::nullopt;
-  if (layout->bitCount == 32 && HasAlpha(*picture)) return picture;
-  const uint64_t colourBytes = (uint64_t(picture->width) * layout->bitCount + 31) / 32 * 4 *
-                               uint64_t(picture->height);
-  if (layout->rowsOffset + colourBytes > dib.size()) return std::nullopt;
-  if (!ApplyMask(*picture, dib.subspan(layout->rowsOffset + colourBytes))) return std::nullopt;
-  return picture;
+  auto colours = ReadIconColours(dib);
+  if (!colours) return std::nullopt;
+  Picture& picture = colours->picture;
+  const bool ownAlpha = colours->alphaChannel && HasAlpha(picture);
+  if (!ownAlpha && !ApplyMask(picture, dib.subspan(colours->rowsEnd))) return std::nullopt;
+  return std::move(picture);
 }
 
 }  // namespace
