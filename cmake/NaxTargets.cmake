@@ -19,12 +19,19 @@ if(NAX_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# Adds each listed folder that has a CMakeLists.txt.
+# Adds each listed folder that has a CMakeLists.txt; a folder of tests, fuzz targets or
+# benchmarks may gather a module's parts ("plugins" for "plugins/regexp"), so the first folder
+# of a nested module is added too.
 function(nax_add_modules)
-  foreach(folder IN LISTS ARGN)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
-      add_subdirectory(${folder})
-    endif()
+  set(added "")
+  foreach(module IN LISTS ARGN)
+    string(REGEX REPLACE "/.*" "" top ${module})
+    foreach(folder IN ITEMS ${top} ${module})
+      if(NOT folder IN_LIST added AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+        add_subdirectory(${folder})
+        list(APPEND added ${folder})
+      endif()
+    endforeach()
   endforeach()
 endfunction()
 
@@ -49,9 +56,16 @@ set(NAX_TEST_ENVIRONMENT
   "NAX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
   "NAX_BINARY_DIR=${PROJECT_BINARY_DIR}")
 
-# nax_test(name SOURCES ... DEPS ... [LABELS ...]): a GoogleTest executable run as one CTest test.
+# CTest labels: unit (GoogleTest and the structure checks), game (nax run over a game
+# folder), window (needs Xvfb), fuzz (libFuzzer replays). `make check` runs unit and game.
+
+# nax_test(name SOURCES ... DEPS ... [LABELS ...]): a GoogleTest executable run as one CTest
+# test, labelled unit unless told otherwise.
 function(nax_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -63,9 +77,13 @@ function(nax_test name)
   endif()
 endfunction()
 
-# nax_script_test(name COMMAND ...): a test that is a shell script or a program run as is.
+# nax_script_test(name COMMAND ... [LABELS ...]): a test that is a shell script or a program
+# run as is, labelled game unless told otherwise.
 function(nax_script_test name)
   cmake_parse_arguments(ARG "" "" "COMMAND;LABELS" ${ARGN})
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS game)
+  endif()
   add_test(NAME ${name} COMMAND ${ARG_COMMAND})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${NAX_TEST_ENVIRONMENT}" TIMEOUT 300)
   if(ARG_LABELS)

@@ -5,7 +5,7 @@
 namespace nax::platform {
 namespace {
 
-bool IsMove(const ScriptEntry& entry) {
+bool IsMove(const InputEntry& entry) {
   const Event* event = std::get_if<Event>(&entry.action);
   return event && event->kind == EventKind::kMouseMove;
 }
@@ -32,7 +32,7 @@ InputRecorder::~InputRecorder() {
   out_.flush();
 }
 
-void InputRecorder::Record(const ScriptEntry& entry) {
+void InputRecorder::Record(const InputEntry& entry) {
   if (IsMove(entry)) {
     if (pendingMove_ && pendingMove_->frame != entry.frame) FlushPendingMove();
     pendingMove_ = entry;
@@ -47,8 +47,8 @@ void InputRecorder::FlushPendingMove() {
 }
 
 // Each line is flushed, so a session that crashes keeps its input up to the crash.
-void InputRecorder::WriteLine(const ScriptEntry& entry) {
-  if (std::optional<std::string> line = FormatScriptEntry(entry)) out_ << *line << std::endl;
+void InputRecorder::WriteLine(const InputEntry& entry) {
+  if (std::optional<std::string> line = FormatInputEntry(entry)) out_ << *line << std::endl;
 }
 
 }  // namespace nax::platform

@@ -1,4 +1,4 @@
-// Writes the player's input of a real session in the input script format (--record), so
+// Writes the player's input of a real session in the input file format (--record), so
 // the session can be replayed headless. Pointer moves within one frame are written once,
 // at their last position: the engine reads the position once a frame.
 #pragma once
@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/input_script.h"
+#include "platform/input_file.h"
 
 namespace nax::platform {
 
@@ -22,15 +22,15 @@ class InputRecorder {
   InputRecorder(const InputRecorder&) = delete;
   InputRecorder& operator=(const InputRecorder&) = delete;
 
-  void Record(const ScriptEntry& entry);
+  void Record(const InputEntry& entry);
 
  private:
-  void WriteLine(const ScriptEntry& entry);
+  void WriteLine(const InputEntry& entry);
   void FlushPendingMove();
 
   std::unique_ptr<std::ofstream> file_;  // when the recorder writes its own file
   std::ostream& out_;
-  std::optional<ScriptEntry> pendingMove_;
+  std::optional<InputEntry> pendingMove_;
 };
 
 }  // namespace nax::platform

@@ -1,6 +1,6 @@
 #include "platform/platform.h"
 
-#include "platform/headless_platform.h"
+#include "platform/headless/platform.h"
 #include "platform/platform_parts.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -12,8 +12,8 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options, std::
   PlatformParts parts;
   parts.files = FileSystem::Open(options.gameFolder, options.writeRoot, error);
   if (!parts.files) return nullptr;
-  if (options.inputScript) {
-    std::optional<std::vector<ScriptEntry>> script = LoadInputScript(*options.inputScript, error);
+  if (options.inputFile) {
+    std::optional<std::vector<InputEntry>> script = LoadInputFile(*options.inputFile, error);
     if (!script) return nullptr;
     parts.script = std::move(*script);
   }

@@ -25,7 +25,7 @@ struct PlatformOptions {
   bool headless = false;
   std::filesystem::path gameFolder = {};
   std::optional<std::filesystem::path> writeRoot = {};    // --write-root
-  std::optional<std::filesystem::path> inputScript = {};  // --input
+  std::optional<std::filesystem::path> inputFile = {};  // --input
   std::optional<std::filesystem::path> recordPath = {};   // --record (real window only)
   std::optional<std::filesystem::path> audioOut = {};     // --audio-out (headless only)
   std::ostream* dialogLog = nullptr;                 // where scripted boxes are logged; standard error when null
@@ -34,7 +34,7 @@ struct PlatformOptions {
 class Platform {
  public:
   // Null, with the reason in `error`, when the game folder is missing, an option's file
-  // cannot be read or written, the input script is malformed, or no display can be opened.
+  // cannot be read or written, the input file is malformed, or no display can be opened.
   static std::unique_ptr<Platform> Create(const PlatformOptions& options, std::string* error);
   virtual ~Platform();
 

@@ -6,14 +6,14 @@
 
 #include "platform/files.h"
 #include "platform/font_catalog.h"
-#include "platform/input_script.h"
+#include "platform/input_file.h"
 
 namespace nax::platform {
 
 struct PlatformParts {
   std::unique_ptr<FileSystem> files;
   std::unique_ptr<FontCatalog> fonts;
-  std::vector<ScriptEntry> script;
+  std::vector<InputEntry> script;
 };
 
 }  // namespace nax::platform

@@ -1,5 +1,5 @@
 // The Windows virtual-key indexes the engine's key codes use (0-255), and the names the
-// input script files give them. One table serves reading and writing those files.
+// input files give them. One table serves reading and writing those files.
 #pragma once
 
 #include <optional>

@@ -12,7 +12,7 @@
 
 #include "script/expression_tokenizer.h"
 #include "script/script_error_reporter.h"
-#include "script/value.h"
+#include "script/objects/value.h"
 #include "script/value_array.h"
 #include "script/value_store.h"
 

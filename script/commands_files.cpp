@@ -6,13 +6,13 @@
 namespace nax {
 namespace {
 
-void FileExists(TNaxScript& script, const CommandLine& line) {
+void FileExists(TNaxScript& script, const CommandPiece& line) {
   const std::string name = TextArgument(script, line, 1);
   const bool found = !name.empty() && !script.PathList().Resolve(name, false).empty();
   ReturnInteger(script, found ? 1 : 0);
 }
 
-void LabelExists(TNaxScript& script, const CommandLine& line) {
+void LabelExists(TNaxScript& script, const CommandPiece& line) {
   const std::string label = script.LabelArgument(line.Arg(1));
   TNaxScript& owner = script.State().sharedObjects ? script.Root() : script;
   ReturnInteger(script, owner.Reader().FindLabel(label) ? 1 : 0);

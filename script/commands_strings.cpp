@@ -1,7 +1,7 @@
 // The string commands: lengths, substrings and positions in characters or bytes, case,
 // trimming, replacing, the data splitter, the width conversions, formatting, and matching
 // and substituting through the regular-expression facility.
-#include "plugins/regexp.h"
+#include "plugins/regexp/regexp.h"
 #include "script/format_command.h"
 #include "script/general_command_table.h"
 #include "script/interpreter.h"
@@ -15,13 +15,13 @@ namespace nax {
 namespace {
 
 template <TextUnit unit>
-void Length(TNaxScript& script, const CommandLine& line) {
+void Length(TNaxScript& script, const CommandPiece& line) {
   const std::string text = TextArgument(script, line, 1);
   ReturnInteger(script, static_cast<int32_t>(TextLength(text, unit)));
 }
 
 template <TextUnit unit>
-void Copy(TNaxScript& script, const CommandLine& line) {
+void Copy(TNaxScript& script, const CommandPiece& line) {
   const std::string text = TextArgument(script, line, 1);
   const int32_t start = IntegerArgument(script, line, 2);
   const int32_t count = IntegerArgument(script, line, 3);
@@ -29,13 +29,13 @@ void Copy(TNaxScript& script, const CommandLine& line) {
 }
 
 template <TextUnit unit>
-void Position(TNaxScript& script, const CommandLine& line) {
+void Position(TNaxScript& script, const CommandPiece& line) {
   const std::string needle = TextArgument(script, line, 1);
   const std::string text = TextArgument(script, line, 2);
   ReturnInteger(script, PositionIgnoringCase(needle, text, unit));
 }
 
-void Replace(TNaxScript& script, const CommandLine& line) {
+void Replace(TNaxScript& script, const CommandPiece& line) {
   const std::string text = TextArgument(script, line, 1);
   const std::string from = TextArgument(script, line, 2);
   const std::string to = TextArgument(script, line, 3);
@@ -44,13 +44,13 @@ void Replace(TNaxScript& script, const CommandLine& line) {
 
 // A command that returns its one text argument changed.
 template <std::string (*change)(std::string_view)>
-void ChangeText(TNaxScript& script, const CommandLine& line) {
+void ChangeText(TNaxScript& script, const CommandPiece& line) {
   ReturnText(script, change(TextArgument(script, line, 1)));
 }
 
 std::string Trimmed(std::string_view text) { return std::string(text::Trim(text)); }
 
-void Divide(TNaxScript& script, const CommandLine& line) {
+void Divide(TNaxScript& script, const CommandPiece& line) {
   const std::string separator = TextArgument(script, line, 1);
   const std::string text = TextArgument(script, line, 2);
   const bool dropBlanks = IntegerArgument(script, line, 3) == 1;
@@ -59,7 +59,7 @@ void Divide(TNaxScript& script, const CommandLine& line) {
 
 // Pairs of format and value; a pair with an empty format, or whose formatting fails, adds
 // nothing.
-void Format(TNaxScript& script, const CommandLine& line) {
+void Format(TNaxScript& script, const CommandPiece& line) {
   std::string result;
   for (size_t i = 1; i <= WrittenArguments(line); i += 2) {
     const std::string format = TextArgument(script, line, i);
@@ -74,35 +74,31 @@ void Format(TNaxScript& script, const CommandLine& line) {
 }
 
 // "{...}" is the pattern as written, so that it may hold commas; anything else is evaluated.
-std::string PatternArgument(TNaxScript& script, const CommandLine& line) {
+std::string PatternArgument(TNaxScript& script, const CommandPiece& line) {
   const std::string& argument = line.Arg(1);
   if (argument.starts_with('{')) return std::string(BracedPattern(argument));
   return TextArgument(script, line, 1);
 }
 
-void Match(TNaxScript& script, const CommandLine& line) {
+void Match(TNaxScript& script, const CommandPiece& line) {
   const std::string pattern = PatternArgument(script, line);
   const std::string text = TextArgument(script, line, 2);
   std::vector<std::string> pieces;
-  if (TBRegExp* regexp = script.Services().regexp) {
-    try {
-      pieces = RegExpMatches(*regexp, pattern, text);
-    } catch (const EBRegExpError&) {
-      pieces.clear();  // the facility raises only when told to; a failure is no match
-    }
+  try {
+    pieces = RegExpMatches(*script.Collaborators().regexp, pattern, text);
+  } catch (const EBRegExpError&) {
+    pieces.clear();  // the facility raises only when told to; a failure is no match
   }
   ReturnPieces(script, pieces);
 }
 
-void Substitute(TNaxScript& script, const CommandLine& line) {
+void Substitute(TNaxScript& script, const CommandPiece& line) {
   const std::string pattern = PatternArgument(script, line);
   std::string text = TextArgument(script, line, 2);
-  if (TBRegExp* regexp = script.Services().regexp) {
-    try {
-      text = RegExpSubstitute(*regexp, pattern, text);
-    } catch (const EBRegExpError&) {
-      // the text stays as it was
-    }
+  try {
+    text = RegExpSubstitute(*script.Collaborators().regexp, pattern, text);
+  } catch (const EBRegExpError&) {
+    // the text stays as it was
   }
   ReturnText(script, std::move(text));
 }

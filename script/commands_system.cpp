@@ -3,17 +3,17 @@
 // the author's debugging output in a box or in the error log.
 #include "script/general_command_table.h"
 #include "script/interpreter.h"
-#include "shell/error_log.h"
-#include "shell/message_table.h"
-#include "shell/system_dialogs.h"
+#include "engine/error_log.h"
+#include "engine/message_table.h"
+#include "engine/system_dialogs.h"
 
 namespace nax {
 namespace {
 
-void DebugStop(TNaxScript& script, const CommandLine&) { script.SetRequest(request::kDebugStop); }
+void DebugStop(TNaxScript& script, const CommandPiece&) { script.SetRequest(request::kDebugStop); }
 
 // 0 goes back to the game thread, 1 opens the system thread at the label.
-void SwitchThread(TNaxScript& script, const CommandLine& line) {
+void SwitchThread(TNaxScript& script, const CommandPiece& line) {
   switch (IntegerArgument(script, line, 1)) {
     case 0:
       script.SetRequest(request::kGameThread);
@@ -27,21 +27,19 @@ void SwitchThread(TNaxScript& script, const CommandLine& line) {
   }
 }
 
-void Redirect(TNaxScript& script, const CommandLine& line) {
+void Redirect(TNaxScript& script, const CommandPiece& line) {
   script.State().sharedObjects = IntegerArgument(script, line, 1) != 0;
 }
 
-void DebugBox(TNaxScript& script, const CommandLine& line) {
+void DebugBox(TNaxScript& script, const CommandPiece& line) {
   const std::string text = TextArgument(script, line, 1);
-  SystemDialogs* dialogs = script.Services().dialogs;
-  if (!dialogs) return;
-  const MessageTable* messages = script.Services().messages;
-  dialogs->MessageBox1("", script.Reader().PositionText() + "\r\n" + text,
-                       messages ? messages->Message("OK") : std::string());
+  const ScriptCollaborators& collaborators = script.Collaborators();
+  collaborators.dialogs->MessageBox1("", script.Reader().PositionText() + "\r\n" + text,
+                                     collaborators.messages->Message("OK"));
 }
 
 // A line of the error log that is not an error.
-void DebugOutput(TNaxScript& script, const CommandLine& line) {
+void DebugOutput(TNaxScript& script, const CommandPiece& line) {
   script.Log().LogLine("output:" + TextArgument(script, line, 1));
 }
 

@@ -34,7 +34,7 @@ DeclaredKind KindOfType(std::string_view type) {
   return {ElementKind::kObject, false, kOwnedObjectFlags};
 }
 
-void Declare(TNaxScript& script, const CommandLine& line, StoreId store) {
+void Declare(TNaxScript& script, const CommandPiece& line, StoreId store) {
   const std::string type = text::ToLower(line.Arg(1));
   const DeclaredKind declared = KindOfType(type);
   for (size_t i = 2; i <= WrittenArguments(line); ++i) {
@@ -44,37 +44,37 @@ void Declare(TNaxScript& script, const CommandLine& line, StoreId store) {
   }
 }
 
-void DeclareLocal(TNaxScript& script, const CommandLine& line) {
+void DeclareLocal(TNaxScript& script, const CommandPiece& line) {
   Declare(script, line, StoreId::kLocal);
 }
-void DeclareGlobal(TNaxScript& script, const CommandLine& line) {
+void DeclareGlobal(TNaxScript& script, const CommandPiece& line) {
   Declare(script, line, StoreId::kGlobal);
 }
-void DeclareShared(TNaxScript& script, const CommandLine& line) {
+void DeclareShared(TNaxScript& script, const CommandPiece& line) {
   Declare(script, line, StoreId::kShared);
 }
 
 // Each non-empty argument from the first on.
 template <typename Action>
-void ForEachGiven(const CommandLine& line, Action action) {
+void ForEachGiven(const CommandPiece& line, Action action) {
   for (size_t i = 1; i <= WrittenArguments(line); ++i) {
     if (Given(line, i)) action(line.Arg(i));
   }
 }
 
-void Delete(TNaxScript& script, const CommandLine& line) {
+void Delete(TNaxScript& script, const CommandPiece& line) {
   ForEachGiven(line,
                [&](const std::string& name) { script.Calculation().Delete(name, script.Scope()); });
 }
 
 // Honours the write lock, so the engine's own objects and constants stay as they are.
-void Initialise(TNaxScript& script, const CommandLine& line) {
+void Initialise(TNaxScript& script, const CommandPiece& line) {
   ForEachGiven(line, [&](const std::string& name) {
     script.Calculation().ClearArray(name, script.Scope(), false);
   });
 }
 
-void Calculate(TNaxScript& script, const CommandLine& line) {
+void Calculate(TNaxScript& script, const CommandPiece& line) {
   ForEachGiven(line, [&](const std::string& expression) {
     if (script.Evaluate(expression).IsError()) {
       script.ScriptError("計算に失敗しました："_sj, expression);
@@ -83,13 +83,13 @@ void Calculate(TNaxScript& script, const CommandLine& line) {
 }
 
 // A name is taken as written; a quoted one is read as the text it quotes.
-void VariableExists(TNaxScript& script, const CommandLine& line) {
+void VariableExists(TNaxScript& script, const CommandPiece& line) {
   const std::string name =
       line.Arg(1).starts_with('"') ? TextArgument(script, line, 1) : line.Arg(1);
   ReturnInteger(script, script.Calculation().Exists(name, script.Scope()) ? 1 : 0);
 }
 
-void FindObject(TNaxScript& script, const CommandLine& line) {
+void FindObject(TNaxScript& script, const CommandPiece& line) {
   const std::string name = TextArgument(script, line, 1);
   TValueData* variable = script.Calculation().FindVariable(name, script.Scope());
   std::string objectName;
@@ -107,15 +107,15 @@ void CopyValue(TNaxScript& from, std::string_view expression, TNaxScript& to,
   if (!value.IsError()) to.Calculation().Assign(name, to.Scope(), value);
 }
 
-void GetFromParent(TNaxScript& script, const CommandLine& line) {
+void GetFromParent(TNaxScript& script, const CommandPiece& line) {
   CopyValue(script.Root(), line.Arg(2), script, line.Arg(1));
 }
 
-void SetInParent(TNaxScript& script, const CommandLine& line) {
+void SetInParent(TNaxScript& script, const CommandPiece& line) {
   CopyValue(script, line.Arg(2), script.Root(), line.Arg(1));
 }
 
-void Swap(TNaxScript& script, const CommandLine& line) {
+void Swap(TNaxScript& script, const CommandPiece& line) {
   const std::string& first = line.Arg(1);
   const std::string& second = line.Arg(2);
   TNaxCalculation& calculation = script.Calculation();
@@ -143,7 +143,7 @@ void Swap(TNaxScript& script, const CommandLine& line) {
   calculation.Assign(second, scope, valueA);
 }
 
-void SetScope(TNaxScript& script, const CommandLine& line) {
+void SetScope(TNaxScript& script, const CommandPiece& line) {
   std::array<std::string, TScriptRoutine::kObjectSlots> names;
   size_t count = 0;
   for (size_t i = 1; i <= WrittenArguments(line) && count < names.size(); ++i) {

@@ -6,7 +6,7 @@
 
 #include "script/general_command_table.h"
 #include "script/interpreter.h"
-#include "shell/system_data.h"
+#include "engine/system_data.h"
 
 namespace nax {
 namespace {
@@ -18,7 +18,7 @@ constexpr int32_t kLastStreamChannel = 15;
 int32_t Limit(int32_t ms) { return ms == 0 ? -1 : ms; }
 
 // An integer argument, or nothing when none is written.
-std::optional<int32_t> OptionalInteger(TNaxScript& script, const CommandLine& line, size_t index) {
+std::optional<int32_t> OptionalInteger(TNaxScript& script, const CommandPiece& line, size_t index) {
   if (!Given(line, index)) return std::nullopt;
   return IntegerArgument(script, line, index);
 }
@@ -27,7 +27,7 @@ TScriptRoutine& Current(TNaxScript& script) { return script.Thread().Current(); 
 
 void ClearClickResult(TNaxScript& script) { script.SetSystemInteger("ResultClkInt", 0, 0); }
 
-void Wait(TNaxScript& script, const CommandLine& line) {
+void Wait(TNaxScript& script, const CommandPiece& line) {
   const int32_t ms = IntegerArgument(script, line, 1);
   ClearClickResult(script);
   TScriptRoutine& routine = Current(script);
@@ -37,13 +37,11 @@ void Wait(TNaxScript& script, const CommandLine& line) {
 
 // The player's click time of auto reading (the defaults before the settings are read).
 int32_t AutoPlayClickTime(const TNaxScript& script) {
-  static const PlayerSettings kDefaults;
-  const TSystemData* systemData = script.Services().systemData;
-  return (systemData ? systemData->settings : kDefaults).autoPlayClickTime;
+  return script.Collaborators().systemData->settings.autoPlayClickTime;
 }
 
 // Without a time limit the auto-read countdown also gets the player's click time.
-void ClickWait(TNaxScript& script, const CommandLine& line) {
+void ClickWait(TNaxScript& script, const CommandPiece& line) {
   const int32_t timeout = IntegerArgument(script, line, 1);
   const std::optional<int32_t> advance = OptionalInteger(script, line, 2);
   ClearClickResult(script);
@@ -59,7 +57,7 @@ void ClickWait(TNaxScript& script, const CommandLine& line) {
 }
 
 // With nothing written after the name it only restarts the running time.
-void TimeWait(TNaxScript& script, const CommandLine& line) {
+void TimeWait(TNaxScript& script, const CommandPiece& line) {
   const std::optional<int32_t> target =
       WrittenArguments(line) == 0 ? std::nullopt : std::optional(IntegerArgument(script, line, 1));
   ClearClickResult(script);
@@ -73,7 +71,7 @@ void TimeWait(TNaxScript& script, const CommandLine& line) {
   routine.waitKind = WaitKind::kTime;
 }
 
-void SoundPositionWait(TNaxScript& script, const CommandLine& line) {
+void SoundPositionWait(TNaxScript& script, const CommandPiece& line) {
   const int32_t channel = IntegerArgument(script, line, 1);
   const int32_t position = IntegerArgument(script, line, 2);
   ClearClickResult(script);
@@ -84,21 +82,21 @@ void SoundPositionWait(TNaxScript& script, const CommandLine& line) {
   routine.waitKind = WaitKind::kSoundTime;
 }
 
-void SoundEndWait(TNaxScript& script, const CommandLine& line) {
+void SoundEndWait(TNaxScript& script, const CommandPiece& line) {
   const int32_t channel = IntegerArgument(script, line, 1);
   TScriptRoutine& routine = Current(script);
   routine.soundChannel = channel;
   routine.waitKind = WaitKind::kSoundEnd;
 }
 
-void ButtonWait(TNaxScript& script, const CommandLine& line) {
+void ButtonWait(TNaxScript& script, const CommandPiece& line) {
   const int32_t timeout = IntegerArgument(script, line, 1);
   TScriptRoutine& routine = Current(script);
   routine.waitTimer = Limit(timeout);
   routine.waitKind = WaitKind::kButton;
 }
 
-void MessageWait(TNaxScript& script, const CommandLine&) {
+void MessageWait(TNaxScript& script, const CommandPiece&) {
   Current(script).waitKind = WaitKind::kMessageTyping;
 }
 
@@ -116,7 +114,7 @@ TScriptRoutine* StoppedRoutine(TNaxScript& script) {
 
 // With a label the routine stops and calls it until the count runs out; without one a
 // resumed routine is stopped again.
-void Stop(TNaxScript& script, const CommandLine& line) {
+void Stop(TNaxScript& script, const CommandPiece& line) {
   if (!Given(line, 1)) {
     if (TScriptRoutine* stopped = StoppedRoutine(script)) stopped->waitKind = WaitKind::kStop;
     return;
@@ -130,11 +128,11 @@ void Stop(TNaxScript& script, const CommandLine& line) {
   routine.waitKind = WaitKind::kStop;
 }
 
-void Play(TNaxScript& script, const CommandLine&) {
+void Play(TNaxScript& script, const CommandPiece&) {
   if (TScriptRoutine* stopped = StoppedRoutine(script)) stopped->waitKind = WaitKind::kResume;
 }
 
-void Draw(TNaxScript& script, const CommandLine&) { script.Yield(); }
+void Draw(TNaxScript& script, const CommandPiece&) { script.Yield(); }
 
 constexpr GeneralCommandEntry kCommands[] = {
     {"wait", Wait},        {"clk", ClickWait},  {"time", TimeWait},   {"sndt", SoundPositionWait},

@@ -2,8 +2,8 @@
 // close the blocks of the current routine. A block that does not execute makes the routine
 // skip; while it skips these commands still open and close blocks, so nesting stays
 // balanced, and every other piece is dropped.
-#include "script/command_line.h"
-#include "script/core_commands.h"
+#include "script/objects/command_piece.h"
+#include "script/control_flow.h"
 #include "script/interpreter.h"
 #include "text/encoding.h"
 
@@ -36,7 +36,7 @@ std::string AsLiteral(const ScriptValue& value) {
 
 class ControlFlowCommands final : public CommandCatalogue {
  public:
-  bool Execute(TNaxScript& script, const CommandLine& line) override {
+  bool Execute(TNaxScript& script, const CommandPiece& line) override {
     TScriptRoutine& routine = script.Thread().Current();
     const bool skipping = routine.Skipping();
     switch (line.code) {
@@ -76,7 +76,7 @@ class ControlFlowCommands final : public CommandCatalogue {
     return block;
   }
 
-  static void If(TNaxScript& script, TScriptRoutine& routine, const CommandLine& line,
+  static void If(TNaxScript& script, TScriptRoutine& routine, const CommandPiece& line,
                  bool skipping) {
     if (skipping) {
       Open(script, routine, BlockKind::kIfSkip);
@@ -155,7 +155,7 @@ class ControlFlowCommands final : public CommandCatalogue {
   // Three forms: initialisation, condition and step; a condition alone (a while loop);
   // no arguments (an endless loop). With only initialisation and condition there is no
   // step.
-  static void For(TNaxScript& script, TScriptRoutine& routine, const CommandLine& line,
+  static void For(TNaxScript& script, TScriptRoutine& routine, const CommandPiece& line,
                   bool skipping) {
     if (skipping) {
       Open(script, routine, BlockKind::kForSkip);
@@ -179,7 +179,7 @@ class ControlFlowCommands final : public CommandCatalogue {
         IsTrue(script.Evaluate(block.values[0])) ? BlockKind::kForThen : BlockKind::kForBreak;
   }
 
-  static void Case(TNaxScript& script, TScriptRoutine& routine, const CommandLine& line,
+  static void Case(TNaxScript& script, TScriptRoutine& routine, const CommandPiece& line,
                    bool skipping) {
     if (skipping) {
       Open(script, routine, BlockKind::kCaseSkip);
@@ -191,7 +191,7 @@ class ControlFlowCommands final : public CommandCatalogue {
   }
 
   // Every ans whose values match runs its branch, even after an earlier one matched.
-  static void Answer(TNaxScript& script, TScriptRoutine& routine, const CommandLine& line) {
+  static void Answer(TNaxScript& script, TScriptRoutine& routine, const CommandPiece& line) {
     TScriptBlock& block = routine.Last();
     switch (block.kind) {
       case BlockKind::kCaseSkip:

@@ -11,12 +11,12 @@ void TNaxScript::RunToLine(int32_t line, bool fast) {
   if (!target) return;
   EndDebugRun();
   debugRun_ = {reader_.FileName(), target->label, target->offset, fast, true};
-  if (services_.stage) services_.stage->StartSceneSkip();
+  collaborators_.overlays->StartSceneSkip();
   if (!fast) return;
   objects_.RecordStates();
   objects_.SetDeferDisplayChanges(true);
-  if (services_.sound) services_.sound->SuspendUpdates(true);
-  if (services_.stage) services_.stage->SuspendUpdates(true);
+  collaborators_.sound->SuspendUpdates(true);
+  if (collaborators_.stage) collaborators_.stage->SuspendUpdates(true);
 }
 
 void TNaxScript::CheckDebugRunTarget() {
@@ -33,11 +33,11 @@ void TNaxScript::EndDebugRun() {
   if (fast) {
     objects_.SetDeferDisplayChanges(false);
     objects_.ApplyRecordedStates();
-    if (services_.sound) services_.sound->SuspendUpdates(false);
-    if (services_.stage) services_.stage->SuspendUpdates(false);
+    collaborators_.sound->SuspendUpdates(false);
+    if (collaborators_.stage) collaborators_.stage->SuspendUpdates(false);
   }
-  if (services_.input) services_.input->Reset();
-  if (services_.stage) services_.stage->ResetCells();
+  collaborators_.input->Reset();
+  if (collaborators_.stage) collaborators_.stage->ResetCells();
 }
 
 }  // namespace nax

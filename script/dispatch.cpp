@@ -1,10 +1,10 @@
 // From a piece to its handler: the text-outside-a-command check, the handler groups in
 // their fixed order, and last the objects of the current routine's scope list.
-#include "script/command_line.h"
+#include "script/objects/command_piece.h"
 #include "script/interpreter.h"
 #include "script/reader_preprocess.h"
-#include "shell/error_log.h"
-#include "shell/system_dialogs.h"
+#include "engine/error_log.h"
+#include "engine/system_dialogs.h"
 #include "text/encoding.h"
 #include "text/splitter.h"
 
@@ -22,7 +22,7 @@ bool TNaxScript::ExecutePiece(std::string_view text) {
   const std::string_view piece = text::Trim(text);
   if (piece.empty()) return true;
   const size_t linesBefore = log_.Lines().size();
-  const bool accepted = piece[0] == '\\' || piece[0] == '@' ? Dispatch(CommandLine::Parse(piece))
+  const bool accepted = piece[0] == '\\' || piece[0] == '@' ? Dispatch(CommandPiece::Parse(piece))
                                                             : ConfirmTextOutsideCommand(piece);
   // Only an error of this piece gets the position line.
   const bool failed = log_.ScriptErrorFlag() && log_.Lines().size() > linesBefore;
@@ -36,19 +36,19 @@ bool TNaxScript::ConfirmTextOutsideCommand(std::string_view piece) {
   std::string message = "命令外の文字を検出:"_sj;
   message.append(piece).append("\n\r").append("自動復帰します"_sj).append("\n\r");
   message += reader_.PositionText();
-  if (services_.dialogs && services_.dialogs->MessageBox2("", message, "", "") == 1) return true;
+  if (collaborators_.dialogs->MessageBox2("", message, "", "") == 1) return true;
   ScriptError(UndefinedCommand(), piece);
   return false;
 }
 
-bool TNaxScript::Dispatch(const CommandLine& line) {
+bool TNaxScript::Dispatch(const CommandPiece& line) {
   for (const auto& catalogue : catalogues_) {
     if (catalogue->Execute(*this, line)) return true;
   }
   return ExecuteOnScopeObjects(line);
 }
 
-bool TNaxScript::ExecuteOnScopeObjects(const CommandLine& line) {
+bool TNaxScript::ExecuteOnScopeObjects(const CommandPiece& line) {
   // A handler may change the scope list or the objects; the names are taken first.
   const std::array<std::string, TScriptRoutine::kObjectSlots> names = thread_.Current().objects;
   if (names[0].empty()) {

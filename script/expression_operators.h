@@ -4,7 +4,7 @@
 #pragma once
 
 #include "script/expression_tokenizer.h"
-#include "script/value.h"
+#include "script/objects/value.h"
 
 namespace nax {
 

@@ -4,10 +4,12 @@
 
 #include "data/data_lookup.h"
 #include "platform/files.h"
-#include "script/core_commands.h"
+#include "script/control_flow.h"
+#include "script/core_object_commands.h"
+#include "script/jumps.h"
 #include "script/general_commands.h"
-#include "shell/error_log.h"
-#include "shell/system_dialogs.h"
+#include "engine/error_log.h"
+#include "engine/system_dialogs.h"
 #include "text/splitter.h"
 
 namespace nax {
@@ -27,31 +29,36 @@ bool CountsDown(WaitKind kind) {
 
 }  // namespace
 
-TNaxScript::TNaxScript(const DataLookup& data, ErrorLog& log, const ScriptServices& services)
-    : log_(log), services_(services), reader_(data, log), calculation_(log) {
-  reader_.SetRegExp(services.regexp);
-  reader_.SetLineRewriter(services.lineRewriter);
+TNaxScript::TNaxScript(const DataLookup& data, ErrorLog& log, const ScriptCollaborators& collaborators)
+    : data_(data),
+      log_(log),
+      collaborators_(fallbacks_.Complete(collaborators)),
+      reader_(data, log),
+      calculation_(log) {
+  reader_.SetRegExp(collaborators_.regexp);
+  reader_.SetLineRewriter(collaborators_.lineRewriter);
   reader_.lineEntered = [this](const std::string& fileAndLabel, int32_t offset) {
     LineEntered(fileAndLabel, offset);
   };
   calculation_.SetObjectCallbacks(this);
   pathList_.SetExistsTest(
       [&data](const std::string& name) { return !data.ResolveGameData(name).empty(); });
+  InstallCoreObjectCommands(types_);
   catalogues_.push_back(MakeLabelLines());
   catalogues_.push_back(MakeControlFlowCommands());
   catalogues_.push_back(MakeJumpCommands());
   catalogues_.push_back(MakeGeneralCommands());
-  screen_.SetSize(services.screenWidth, services.screenHeight);
+  screen_.SetSize(collaborators.screenWidth, collaborators.screenHeight);
 }
 
 TNaxScript::~TNaxScript() = default;
 
 bool TNaxScript::Init() {
-  if (!services_.files || !services_.files->CreateFolder(kSaveFolder)) {
-    if (services_.dialogs) services_.dialogs->MessageBox1FromTable("SaveDirectoryERROR");
+  if (!collaborators_.files || !collaborators_.files->CreateFolder(kSaveFolder)) {
+    collaborators_.dialogs->MessageBox1FromTable("SaveDirectoryERROR");
     return false;
   }
-  if (TNaxScript* parent = services_.parent) {
+  if (TNaxScript* parent = collaborators_.parent) {
     calculation_.ReplaceStore(StoreId::kShared, &parent->calculation_.Store(StoreId::kShared));
   }
   Reset();
@@ -62,7 +69,7 @@ void TNaxScript::Reset() {
   EndDebugRun();
   clickCooldown_ = 0;
   SelectionSaveExists(true);
-  if (services_.input) services_.input->Reset();
+  collaborators_.input->Reset();
   calculation_.ClearStore(StoreId::kGlobal);
   calculation_.ClearStore(StoreId::kLocal);
   objects_.Clear();
@@ -70,8 +77,9 @@ void TNaxScript::Reset() {
   reader_.Reset();
   reader_.ResetReplacements();
   pathList_.Clear();
-  if (services_.stage) services_.stage->Reset();
-  if (services_.systemKeys) services_.systemKeys->Clear();
+  if (collaborators_.stage) collaborators_.stage->Reset();
+  collaborators_.overlays->Reset();
+  collaborators_.systemKeys->Clear();
   thread_.Restart();
   ClearReadMode();
   state_ = ScriptStateRecord::AfterReset();
@@ -80,7 +88,7 @@ void TNaxScript::Reset() {
   holdSteps_ = 0;
   freezeSteps_ = 0;
   noticeLabel_.clear();
-  if (services_.stage) services_.stage->ResetCells();
+  if (collaborators_.stage) collaborators_.stage->ResetCells();
   Compose(false, true, kNoLayerLimit);
 }
 
@@ -90,12 +98,12 @@ void TNaxScript::Step(int32_t elapsedMs, bool processInput) {
   request_ = 0;
   requestLabel_.clear();
   if (state_.readMode == ReadMode::kWindowHidden) processInput = false;
-  if (services_.input) services_.input->ApplySettings(state_.cursorHideDelay, state_.cursorShown);
+  collaborators_.input->ApplySettings(state_.cursorHideDelay, state_.cursorShown);
   objects_.SetNavigationWeights(state_.navigationWeightA, state_.navigationWeightB);
   framesUnlimited_ =
       state_.readMode == ReadMode::kSkip || state_.readMode == ReadMode::kSkipReadText;
   if (debugRun_.active) {
-    if (services_.stage) services_.stage->AdvanceSceneSkip(elapsedMs);
+    collaborators_.overlays->AdvanceSceneSkip(elapsedMs);
     framesUnlimited_ = true;
   }
   if (clickCooldown_ > 0) --clickCooldown_;
@@ -110,13 +118,14 @@ void TNaxScript::Step(int32_t elapsedMs, bool processInput) {
   const int32_t elapsed = AdvanceTime(elapsedMs);
   if (elapsed > 0) {
     UpdateSystemButtons();
-    if (ScriptStage* stage = services_.stage) {
-      stage->AdvanceOverlays(elapsed, WaitCursorLabel(), noticeLabel_);
+    if (ScriptStage* stage = collaborators_.stage) {
+      stage->AdvanceCamera(elapsed);
       objects_.SetOffset(stage->CameraOffset());
     }
+    collaborators_.overlays->Advance(elapsed, WaitCursorLabel(), noticeLabel_);
     noticeLabel_.clear();
     objects_.Advance(state_.selectionMask, elapsed, kDisplayKinds);
-    if (services_.stage) services_.stage->AdvanceCompositor(elapsed);
+    if (collaborators_.stage) collaborators_.stage->AdvanceCompositor(elapsed);
   }
   autoReadDelay_ = std::max(0, autoReadDelay_ - elapsed);
   RunPieces();
@@ -196,17 +205,17 @@ void TNaxScript::Yield() {
 // ---- The frame ----
 
 void TNaxScript::Compose(bool interlace, bool overlays, int32_t layerLimit) {
-  ScriptStage* stage = services_.stage;
+  if (debugRun_.active) {
+    collaborators_.overlays->DrawSceneSkip(screen_);
+    return;
+  }
+  ScriptStage* stage = collaborators_.stage;
   if (!stage) {
     ClearScreen();
     return;
   }
-  if (debugRun_.active) {
-    stage->DrawSceneSkip(screen_);
-    return;
-  }
   if (state_.readMode == ReadMode::kWindowHidden) overlays = false;
-  if (overlays) stage->DrawOverlays();
+  if (overlays) collaborators_.overlays->Draw(stage->Cells());
   objects_.Draw(stage->Cells(), state_.outputMask, kDisplayKinds, overlays);
   stage->BuildFrame(screen_, interlace, layerLimit);
 }

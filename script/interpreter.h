@@ -19,10 +19,11 @@
 #include "graphics/core/argb_image.h"
 #include "script/calculation.h"
 #include "script/command_catalogue.h"
+#include "script/command_context.h"
 #include "script/interpreter_state.h"
 #include "script/object_callbacks.h"
-#include "script/object_manager.h"
-#include "script/object_types.h"
+#include "script/objects/object_manager.h"
+#include "script/objects/object_types.h"
 #include "script/reader.h"
 #include "script/script_collaborators.h"
 #include "script/script_thread.h"
@@ -61,7 +62,7 @@ inline constexpr uint8_t kMinimize = 24;
 inline constexpr uint8_t kDebugStop = 25;
 }  // namespace request
 
-class TNaxScript : private ObjectCallbacks {
+class TNaxScript : public CommandContext, private ObjectCallbacks {
  public:
   // Click coordinates of a click without a position (a key).
   static constexpr int kNoPosition = -0x10000;
@@ -71,7 +72,7 @@ class TNaxScript : private ObjectCallbacks {
   static constexpr std::string_view kSaveFolder = "SaveData";
   static constexpr std::string_view kSelectionSaveFile = "SelectSaveData.svd";
 
-  TNaxScript(const DataLookup& data, ErrorLog& log, const ScriptServices& services);
+  TNaxScript(const DataLookup& data, ErrorLog& log, const ScriptCollaborators& collaborators);
   ~TNaxScript() override;
   TNaxScript(const TNaxScript&) = delete;
   TNaxScript& operator=(const TNaxScript&) = delete;
@@ -105,6 +106,10 @@ class TNaxScript : private ObjectCallbacks {
   const std::string& RequestLabel() const { return requestLabel_; }
   void SetRequest(uint8_t code) { request_ = code; }
   void SetRequestLabel(std::string label) { requestLabel_ = std::move(label); }
+  void RaiseRequest(uint8_t code, std::string label) override {
+    request_ = code;
+    requestLabel_ = std::move(label);
+  }
   ReadMode GetReadMode() const { return state_.readMode; }
   void SetReadMode(ReadMode mode) { state_.readMode = mode; }
   // Normal reading, and frames limited again.
@@ -114,9 +119,9 @@ class TNaxScript : private ObjectCallbacks {
   // Frames run back to back (skipping, a skip click, a run to a line).
   bool FramesUnlimited() const { return framesUnlimited_; }
   // The next step executes nothing (unless frames are unlimited).
-  void Yield();
+  void Yield() override;
   // The next step advances no time.
-  void FreezeOneStep() { freezeSteps_ = 2; }
+  void FreezeOneStep() override { freezeSteps_ = 2; }
   // Played by the notice image on the next step.
   void SetNoticeLabel(std::string label) { noticeLabel_ = std::move(label); }
   // The composed frame, of the game's screen size.
@@ -124,25 +129,25 @@ class TNaxScript : private ObjectCallbacks {
 
   // ---- What commands use ----
   // At the current routine depth.
-  ScriptValue Evaluate(std::string_view expression);
+  ScriptValue Evaluate(std::string_view expression) override;
   // The current routine depth: routine count - 1.
   int32_t Scope() const { return static_cast<int32_t>(thread_.Count()) - 1; }
   // Logs "[ERROR]:" + message + subject and sets the script-error flag.
-  void ScriptError(std::string_view message, std::string_view subject = {});
+  void ScriptError(std::string_view message, std::string_view subject = {}) override;
   // A label argument: taken as written when it begins with "@@", else evaluated.
-  std::string LabelArgument(std::string_view argument);
+  std::string LabelArgument(std::string_view argument) override;
   // Empties every element of ResultInt, ResultStr and ResultObj.
-  void ClearResults();
+  void ClearResults() override;
   // Elements of the system and result variables, whatever their access flags.
-  void SetSystemInteger(std::string_view name, int64_t index, int32_t value);
-  void SetSystemString(std::string_view name, int64_t index, std::string value);
-  void SetSystemObject(std::string_view name, int64_t index, std::string objectName);
+  void SetSystemInteger(std::string_view name, int64_t index, int32_t value) override;
+  void SetSystemString(std::string_view name, int64_t index, std::string value) override;
+  void SetSystemObject(std::string_view name, int64_t index, std::string objectName) override;
   // SelfFileName and SelfFilePath from the current label's file.
   void UpdateSelfFile();
   // Where the reader stands: the position blocks and calls record.
   ScriptPosition ReaderPosition() const;
-  int32_t ClickCooldown() const { return clickCooldown_; }
-  void SetClickCooldown(int32_t steps) { clickCooldown_ = steps; }
+  int32_t ClickCooldown() const override { return clickCooldown_; }
+  void SetClickCooldown(int32_t steps) override { clickCooldown_ = steps; }
   int32_t AutoReadDelay() const { return autoReadDelay_; }
   void SetAutoReadDelay(int32_t ms) { autoReadDelay_ = ms; }
   // Whether the selection save exists; the disk is asked every 40 queries or when forced.
@@ -151,18 +156,23 @@ class TNaxScript : private ObjectCallbacks {
   TNaxReader& Reader() { return reader_; }
   TNaxCalculation& Calculation() { return calculation_; }
   TScriptThread& Thread() { return thread_; }
-  TNaxObjectManager& Objects() { return objects_; }
+  TNaxObjectManager& Objects() override { return objects_; }
   // Where object commands find their objects: the root's manager while shared.
-  TNaxObjectManager& CommandObjects();
+  TNaxObjectManager& CommandObjects() override;
+  bool SharesRootObjects() const override { return state_.sharedObjects; }
   // The path list commands resolve file names through: the root's while shared.
-  TNaxPath& PathList();
-  ScriptStateRecord& State() { return state_; }
+  TNaxPath& PathList() override;
+  const DataLookup& Data() const override { return data_; }
+  platform::Clock& Clock() override { return *collaborators_.clock; }
+  RuntimeRandom& Random() override { return *collaborators_.random; }
+  SharedRandom& SharedSequence() override { return *collaborators_.sharedRandom; }
+  ScriptStateRecord& State() override { return state_; }
   ObjectTypeRegistry& Types() { return types_; }
-  const ScriptServices& Services() const { return services_; }
+  const ScriptCollaborators& Collaborators() const { return collaborators_; }
   ErrorLog& Log() { return log_; }
-  TNaxScript* Parent() { return services_.parent; }
+  TNaxScript* Parent() { return collaborators_.parent; }
   // The parent, or this interpreter when it has none.
-  TNaxScript& Root() { return services_.parent ? *services_.parent : *this; }
+  TNaxScript& Root() { return collaborators_.parent ? *collaborators_.parent : *this; }
 
   // ---- Extension ----
   // Offered each command after the built-in groups, in the order added.
@@ -182,7 +192,7 @@ class TNaxScript : private ObjectCallbacks {
   // A click offered to the system buttons; true when one took it.
   bool SystemButtonClick(int x, int y);
   // Moves the mouse to the nearest hot spot in the direction.
-  void Navigate(int dx, int dy);
+  void Navigate(int dx, int dy) override;
 
  private:
   struct DebugRun {
@@ -223,8 +233,8 @@ class TNaxScript : private ObjectCallbacks {
   void EndButtonWait(TNaxObjectDataCustom* button);
   // Dispatch.
   bool ConfirmTextOutsideCommand(std::string_view piece);
-  bool Dispatch(const CommandLine& line);
-  bool ExecuteOnScopeObjects(const CommandLine& line);
+  bool Dispatch(const CommandPiece& line);
+  bool ExecuteOnScopeObjects(const CommandPiece& line);
   // Read-text tracking.
   void LineEntered(const std::string& fileAndLabel, int32_t offset);
   bool PositionAlreadyRead() const;
@@ -233,8 +243,10 @@ class TNaxScript : private ObjectCallbacks {
   void EndDebugRun();
   void ClearScreen();
 
+  const DataLookup& data_;
   ErrorLog& log_;
-  ScriptServices services_;
+  ScriptFallbacks fallbacks_;
+  ScriptCollaborators collaborators_;
   TNaxReader reader_;
   TNaxCalculation calculation_;
   TScriptThread thread_;

@@ -10,8 +10,7 @@ std::unique_ptr<TNaxObjectDataCustom> TNaxScript::CreateObject(std::string_view 
                                                                std::string_view name) {
   const std::string lowered = text::ToLower(keyword);
   if (const ObjectType* type = types_.Find(lowered)) return types_.Create(*type, name);
-  if (services_.plugins) return services_.plugins->CreateObject(lowered, name);
-  return nullptr;
+  return collaborators_.plugins->CreateObject(lowered, name);
 }
 
 bool TNaxScript::SwapObjects(std::string_view name1, std::string_view name2) {

@@ -2,8 +2,8 @@
 // and cnt end or continue the innermost running for loop; label lines check that no block
 // is open. Locals of routines that ended are dropped, and the system variables that name
 // the current file follow every move.
-#include "script/command_line.h"
-#include "script/core_commands.h"
+#include "script/objects/command_piece.h"
+#include "script/jumps.h"
 #include "script/interpreter.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
@@ -20,7 +20,7 @@ constexpr size_t kParameterCount = 16;
 
 class JumpCommands final : public CommandCatalogue {
  public:
-  bool Execute(TNaxScript& script, const CommandLine& line) override {
+  bool Execute(TNaxScript& script, const CommandPiece& line) override {
     const size_t routinesBefore = script.Thread().Count();
     switch (line.code) {
       case PackCommandCode("go"):
@@ -60,7 +60,7 @@ class JumpCommands final : public CommandCatalogue {
     return script.PathList().Resolve(script.Evaluate(argument).text, false);
   }
 
-  static bool Jump(TNaxScript& script, const CommandLine& line) {
+  static bool Jump(TNaxScript& script, const CommandPiece& line) {
     const std::string label = script.LabelArgument(line.Arg(1));
     const std::string file = ScriptFile(script, line.Arg(2));
     const bool jumped = !file.empty() && script.Reader().JumpTo(file, label);
@@ -68,10 +68,10 @@ class JumpCommands final : public CommandCatalogue {
     return jumped;
   }
 
-  static std::string Target(const CommandLine& line) { return line.Arg(1) + ":" + line.Arg(2); }
+  static std::string Target(const CommandPiece& line) { return line.Arg(1) + ":" + line.Arg(2); }
 
   // The call stack is discarded; the first routine keeps its blocks.
-  static void Go(TNaxScript& script, const CommandLine& line) {
+  static void Go(TNaxScript& script, const CommandPiece& line) {
     if (Jump(script, line)) {
       script.Thread().PopDownTo(0);
     } else {
@@ -80,7 +80,7 @@ class JumpCommands final : public CommandCatalogue {
   }
 
   // The open blocks of the current routine are discarded; the call stack stays.
-  static void Jmp(TNaxScript& script, const CommandLine& line) {
+  static void Jmp(TNaxScript& script, const CommandPiece& line) {
     if (Jump(script, line)) {
       script.Thread().Current().PopDownTo(0);
     } else {
@@ -88,7 +88,7 @@ class JumpCommands final : public CommandCatalogue {
     }
   }
 
-  static void Sub(TNaxScript& script, const CommandLine& line) {
+  static void Sub(TNaxScript& script, const CommandPiece& line) {
     const ScriptPosition caller = script.ReaderPosition();
     if (!Jump(script, line)) {
       script.ScriptError("\\sub：不明なファイル名かラベル："_sj, Target(line));
@@ -103,7 +103,7 @@ class JumpCommands final : public CommandCatalogue {
   // ParamCount, ParamInt and ParamStr at the depth of the new routine, read-only. An
   // argument that is not a valid expression (a name that is no variable) is taken as
   // written.
-  static void DeclareParameters(TNaxScript& script, const CommandLine& line) {
+  static void DeclareParameters(TNaxScript& script, const CommandPiece& line) {
     TNaxCalculation& calculation = script.Calculation();
     const int32_t depth = static_cast<int32_t>(script.Thread().Count());
     const int16_t readOnly = kVariableReadable;
@@ -132,7 +132,7 @@ class JumpCommands final : public CommandCatalogue {
 
   // Back to where the call of the routine above the target was made: with a label, the
   // target is the routine below the topmost one called from that label.
-  static void Ret(TNaxScript& script, const CommandLine& line) {
+  static void Ret(TNaxScript& script, const CommandPiece& line) {
     TScriptThread& thread = script.Thread();
     const std::string label =
         line.Arg(1).empty() ? std::string() : script.LabelArgument(line.Arg(1));
@@ -163,7 +163,7 @@ class JumpCommands final : public CommandCatalogue {
 
 class LabelLines final : public CommandCatalogue {
  public:
-  bool Execute(TNaxScript& script, const CommandLine& line) override {
+  bool Execute(TNaxScript& script, const CommandPiece& line) override {
     const std::string& name = line.Arg(0);
     if (name.size() <= 2 || !name.starts_with("@@")) return false;
     if (script.Thread().Current().Count() > 1) {

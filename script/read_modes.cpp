@@ -43,7 +43,7 @@ void TNaxScript::DriveReadModes() {
         break;
       }
       const bool waitsForClick = kind == WaitKind::kClick || kind == WaitKind::kMessagePage;
-      const bool voice = services_.sound && services_.sound->VoicePlaying();
+      const bool voice = collaborators_.sound->VoicePlaying();
       if (autoReadDelay_ <= 0 && waitsForClick && routine.waitTimer <= 0 && !voice) {
         Click(kNoPosition, kNoPosition, true);
       }
@@ -67,16 +67,14 @@ void TNaxScript::DriveReadModes() {
 }
 
 void TNaxScript::LineEntered(const std::string& fileAndLabel, int32_t offset) {
-  if (!services_.readLog) return;
-  const bool unread = services_.readLog->Set(fileAndLabel, offset, false);
+  const bool unread = collaborators_.readLog->Set(fileAndLabel, offset, false);
   if (unread && state_.readMode == ReadMode::kSkipReadText) ClearReadMode();
 }
 
 // The log holds the furthest offset read under each label. When the current label cannot
 // tell (none, or raw), the innermost routine called from a usable label is asked.
 bool TNaxScript::PositionAlreadyRead() const {
-  const TLabelLog* log = services_.readLog;
-  if (!log) return false;
+  const TLabelLog* log = collaborators_.readLog;
   auto readBeyond = [&](std::string_view labelName, int32_t offset) -> std::optional<bool> {
     if (labelName.empty()) return std::nullopt;
     const LabelEntry* label = reader_.FindLabel(labelName);

@@ -5,8 +5,8 @@
 #include <unordered_set>
 
 #include "data/data_lookup.h"
-#include "plugins/script_replace.h"
-#include "shell/error_log.h"
+#include "plugins/replace/script_replace.h"
+#include "engine/error_log.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
 #include "text/splitter.h"

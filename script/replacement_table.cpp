@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "plugins/regexp.h"
+#include "plugins/regexp/regexp.h"
 #include "text/sjis.h"
 
 namespace nax {

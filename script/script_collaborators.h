@@ -1,8 +1,9 @@
 // What an interpreter is given from outside: the engine services it works with and the
 // narrow interfaces through which it reaches the input state, the system-key bindings, the
-// sound channels, the screen side (compositor, camera and its own three images) and the
-// script object plug-ins. Any of the interfaces may be absent; the interpreter then acts
-// as it does with no channel, no binding, no image and no plug-in.
+// sound channels, the screen side (compositor and camera; the wait cursor, notice and
+// scene-skip images) and the script object plug-ins. Whatever the builder leaves out is
+// replaced by a null object (ScriptFallbacks), which acts as no channel, no binding, no
+// image and no plug-in would: the interpreter never tests for an absent collaborator.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/script_object.h"
+#include "script/objects/script_object.h"
 
 namespace nax {
 
@@ -21,6 +22,8 @@ class FileSystem;
 }  // namespace platform
 
 class MessageTable;
+class RuntimeRandom;
+class SharedRandom;
 class SystemDialogs;
 class TARGB8888;
 class TBRegExp;
@@ -32,6 +35,10 @@ struct TSystemData;
 // The per-frame input state of the engine.
 class ScriptInput {
  public:
+  // Where the mouse is when there is none: outside every object, and read as a click
+  // without a position.
+  static constexpr ScreenPoint kNoMouse{-0x10000, -0x10000};
+
   virtual ~ScriptInput() = default;
   // Game pixels.
   virtual ScreenPoint MousePosition() const = 0;
@@ -72,33 +79,41 @@ class ScriptSound {
   virtual void SuspendUpdates(bool suspended) = 0;
 };
 
-// The interpreter's screen side: the compositor with its cell list, the camera, and the
-// wait cursor, notice and scene-skip images.
+// The interpreter's screen: the compositor with its cell list, and the camera.
 class ScriptStage {
  public:
   virtual ~ScriptStage() = default;
-  // Nothing shown, camera at home, no transition, cells emptied.
+  // Camera at home, no transition, cells emptied.
   virtual void Reset() = 0;
   virtual void ResetCells() = 0;
-  // The camera, then the wait cursor on `cursorLabel` ("*Default" when the image has no
-  // such motion), then the notice image, started at `noticeLabel` when it is not empty.
-  virtual void AdvanceOverlays(int32_t elapsedMs, std::string_view cursorLabel,
-                               std::string_view noticeLabel) = 0;
+  virtual void AdvanceCamera(int32_t elapsedMs) = 0;
   // The camera's offset, handed to the objects before they advance.
   virtual ScreenPoint CameraOffset() const = 0;
   virtual void AdvanceCompositor(int32_t elapsedMs) = 0;
   // The cell list the frame is collected in.
   virtual TARGB8888CellDraw& Cells() = 0;
-  // The wait cursor and the notice image into the cells.
-  virtual void DrawOverlays() = 0;
   // Renders the cells with the running transition into `screen`.
   virtual void BuildFrame(TARGB8888& screen, bool interlace, int32_t layerLimit) = 0;
-  // The scene-skip image shown while running to a line.
+  // A fast run to a line holds the compositor's visible changes back until it ends.
+  virtual void SuspendUpdates(bool suspended) = 0;
+};
+
+// The interpreter's own images over the scene: the wait cursor, the notice image and the
+// scene-skip image shown while running to a line.
+class ScriptOverlays {
+ public:
+  virtual ~ScriptOverlays() = default;
+  // Nothing shown.
+  virtual void Reset() = 0;
+  // The wait cursor on `cursorLabel` ("*Default" when the image has no such motion), then
+  // the notice image, started at `noticeLabel` when it is not empty.
+  virtual void Advance(int32_t elapsedMs, std::string_view cursorLabel,
+                       std::string_view noticeLabel) = 0;
+  // The wait cursor and the notice image into the cells.
+  virtual void Draw(TARGB8888CellDraw& cells) = 0;
   virtual void StartSceneSkip() = 0;
   virtual void AdvanceSceneSkip(int32_t elapsedMs) = 0;
   virtual void DrawSceneSkip(TARGB8888& screen) = 0;
-  // A fast run to a line holds the compositor's visible changes back until it ends.
-  virtual void SuspendUpdates(bool suspended) = 0;
 };
 
 // Script object classes supplied by plug-ins.
@@ -110,13 +125,16 @@ class ObjectPluginHost {
                                                              std::string_view name) = 0;
 };
 
-struct ScriptServices {
-  platform::FileSystem* files = nullptr;   // the save folder
-  SystemDialogs* dialogs = nullptr;        // the engine's boxes
+struct ScriptCollaborators {
+  platform::FileSystem* files = nullptr;   // required: the save folder
+  SystemDialogs* dialogs = nullptr;        // required: the engine's boxes
+  TNaxScript* parent = nullptr;            // the game interpreter, for the system interpreter
+  // Optional: null ones get the interpreter's fallbacks.
   const MessageTable* messages = nullptr;  // the game's wording of the boxes' buttons
   TSystemData* systemData = nullptr;       // the game definition and the player's settings
   platform::Clock* clock = nullptr;        // the pause of a pressed system button
-  TNaxScript* parent = nullptr;            // the game interpreter, for the system interpreter
+  RuntimeRandom* random = nullptr;         // the script's random numbers
+  SharedRandom* sharedRandom = nullptr;    // the sequence animations and the camera draw from
   TLabelLog* readLog = nullptr;            // the read-text log
   TBRegExp* regexp = nullptr;              // the reader's replacements and the pattern commands
   const TScriptReplaceDLL* lineRewriter = nullptr;
@@ -124,9 +142,26 @@ struct ScriptServices {
   SystemKeyTable* systemKeys = nullptr;
   ScriptSound* sound = nullptr;
   ScriptStage* stage = nullptr;
+  ScriptOverlays* overlays = nullptr;
   ObjectPluginHost* plugins = nullptr;
   int screenWidth = 800;  // from the game definition
   int screenHeight = 600;
+};
+
+// The null objects and stand-ins an interpreter uses for what its builder left out.
+class ScriptFallbacks {
+ public:
+  ScriptFallbacks();
+  ~ScriptFallbacks();
+  ScriptFallbacks(const ScriptFallbacks&) = delete;
+  ScriptFallbacks& operator=(const ScriptFallbacks&) = delete;
+
+  // `given` with every optional collaborator it lacks pointed at a fallback.
+  ScriptCollaborators Complete(ScriptCollaborators given);
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace nax

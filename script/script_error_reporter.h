@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/error_log.h"
+#include "engine/error_log.h"
 
 namespace nax {
 

@@ -86,8 +86,7 @@ constexpr int32_t kSelectionSaveQueries = 40;
 }  // namespace
 
 std::optional<SystemKeyTrigger> TNaxScript::PollSystemKey() {
-  if (!services_.systemKeys) return std::nullopt;
-  std::optional<SystemKeyTrigger> trigger = services_.systemKeys->Poll();
+  std::optional<SystemKeyTrigger> trigger = collaborators_.systemKeys->Poll();
   if (trigger && trigger->action == 0) return std::nullopt;
   return trigger;
 }
@@ -95,24 +94,20 @@ std::optional<SystemKeyTrigger> TNaxScript::PollSystemKey() {
 // Hover and press go to the system images and buttons, and to the other clickable objects
 // while the routine waits on them; then the binding acts.
 void TNaxScript::ProcessInput(const std::optional<SystemKeyTrigger>& trigger) {
-  if (ScriptInput* input = services_.input) {
-    const WaitKind kind = thread_.Current().waitKind;
-    KindSet kinds = kSystemDisplayKinds;
-    if (kind == WaitKind::kStop || kind == WaitKind::kButton) kinds |= kClickableKinds;
-    const ScreenPoint mouse = input->MousePosition();
-    objects_.MouseMove(state_.selectionMask, mouse.x, mouse.y, kinds);
-    if (input->FirstButtonHeld()) {
-      objects_.MouseButton(state_.selectionMask, mouse.x, mouse.y, kinds);
-    }
-  }
+  ScriptInput& input = *collaborators_.input;
+  const WaitKind kind = thread_.Current().waitKind;
+  KindSet kinds = kSystemDisplayKinds;
+  if (kind == WaitKind::kStop || kind == WaitKind::kButton) kinds |= kClickableKinds;
+  const ScreenPoint mouse = input.MousePosition();
+  objects_.MouseMove(state_.selectionMask, mouse.x, mouse.y, kinds);
+  if (input.FirstButtonHeld()) objects_.MouseButton(state_.selectionMask, mouse.x, mouse.y, kinds);
   if (trigger) DoAction(*trigger);
 }
 
 void TNaxScript::DoAction(const SystemKeyTrigger& trigger) {
   switch (trigger.action) {
     case kClickAction: {
-      const ScreenPoint mouse = services_.input ? services_.input->MousePosition()
-                                                : ScreenPoint{kNoPosition, kNoPosition};
+      const ScreenPoint mouse = collaborators_.input->MousePosition();
       Click(mouse.x, mouse.y, false);
       return;
     }
@@ -140,19 +135,18 @@ void TNaxScript::DoAction(const SystemKeyTrigger& trigger) {
 }
 
 void TNaxScript::Navigate(int dx, int dy) {
-  ScriptInput* input = services_.input;
-  if (!input) return;
+  ScriptInput& input = *collaborators_.input;
   const ScreenPoint target =
-      objects_.NearestHotSpot(input->MousePosition(), state_.selectionMask, services_.screenWidth,
-                              services_.screenHeight, dx, dy);
-  input->SetMousePosition(target.x, target.y);
+      objects_.NearestHotSpot(input.MousePosition(), state_.selectionMask,
+                              collaborators_.screenWidth, collaborators_.screenHeight, dx, dy);
+  input.SetMousePosition(target.x, target.y);
 }
 
 bool TNaxScript::SystemButtonClick(int x, int y) {
   TNaxObjectDataCustom* pressed = objects_.Click(state_.selectionMask, x, y, kSystemButtonKinds);
   if (!pressed) return false;
   objects_.Advance(state_.selectionMask, kPressMs, kSystemButtonKinds);
-  if (services_.clock) services_.clock->Sleep(kPressMs);
+  collaborators_.clock->Sleep(kPressMs);
   ScriptButton* button = pressed->AsButton();
   const ButtonFunction* function = button ? FindFunction(button->UserText(0)) : nullptr;
   if (!function) return true;
@@ -196,7 +190,7 @@ bool TNaxScript::SelectionSaveExists(bool force) {
   if (force || ++selectionSaveQueries_ >= kSelectionSaveQueries) {
     selectionSaveQueries_ = 0;
     const std::string path = std::string(kSaveFolder) + "\\" + std::string(kSelectionSaveFile);
-    selectionSaveExists_ = services_.files && services_.files->WrittenFileExists(path);
+    selectionSaveExists_ = collaborators_.files->WrittenFileExists(path);
   }
   return selectionSaveExists_;
 }

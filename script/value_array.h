@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "script/value.h"
+#include "script/objects/value.h"
 
 namespace nax {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "script/value.h"
+#include "script/objects/value.h"
 
 namespace nax {
 

@@ -72,14 +72,12 @@ void TNaxScript::CallStopHandler() {
 }
 
 bool TNaxScript::SoundPlaying(int32_t channel) const {
-  if (!services_.sound) return false;
-  const int state = services_.sound->StreamState(channel);
+  const int state = collaborators_.sound->StreamState(channel);
   return state == ScriptSound::kPlayingOnce || state == ScriptSound::kLooping;
 }
 
 int32_t TNaxScript::SoundPositionMs(int32_t channel) const {
-  if (!services_.sound) return 0;
-  const double ms = std::nearbyint(services_.sound->StreamPositionSeconds(channel) * 1000.0);
+  const double ms = std::nearbyint(collaborators_.sound->StreamPositionSeconds(channel) * 1000.0);
   return static_cast<int32_t>(std::clamp(ms, double{INT32_MIN}, double{INT32_MAX}));
 }
 

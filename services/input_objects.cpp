@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "script/command_line.h"
-#include "script/interpreter.h"
+#include "script/objects/command_piece.h"
+#include "script/command_context.h"
+#include "script/objects/object_manager.h"
+#include "script/objects/object_types.h"
 #include "services/input_state.h"
 #include "services/system_keys.h"
 #include "text/sjis.h"
@@ -13,16 +15,12 @@
 namespace nax {
 namespace {
 
-constexpr int64_t kResultCount = 16;
-
-int32_t IntegerArg(TNaxScript& script, const CommandLine& line, size_t index) {
-  return script.Evaluate(line.Arg(index)).integer;
-}
-
 // ResultInt[0], [1] ... from the values, as many as the array holds.
-void SetIntegers(TNaxScript& script, const std::vector<int32_t>& values) {
-  const auto count = std::min<int64_t>(static_cast<int64_t>(values.size()), kResultCount);
-  for (int64_t i = 0; i < count; ++i) script.SetSystemInteger("ResultInt", i, values[i]);
+void SetIntegers(CommandContext& context, const std::vector<int32_t>& values) {
+  const size_t count = std::min(values.size(), CommandContext::kResultSlots);
+  for (size_t i = 0; i < count; ++i) {
+    context.SetSystemInteger("ResultInt", static_cast<int64_t>(i), values[i]);
+  }
 }
 
 struct Direction {
@@ -35,75 +33,75 @@ constexpr Direction kDirections[] = {
 
 // ---- "inp" ----
 
-using InputCommand = void (*)(TInput& input, TNaxScript& script, const CommandLine& line);
+using InputCommand = void (*)(TInput& input, CommandContext& context, const CommandPiece& line);
 
-void Key(TInput& input, TNaxScript& script, const CommandLine& line) {
-  const int32_t code = IntegerArg(script, line, 1);
-  script.ClearResults();
-  SetIntegers(script, {input.Triggered(code) ? 1 : 0});
+void Key(TInput& input, CommandContext& context, const CommandPiece& line) {
+  const int32_t code = IntegerArgument(context, line, 1);
+  context.ClearResults();
+  SetIntegers(context, {input.Triggered(code) ? 1 : 0});
 }
 
-void KeyList(TInput& input, TNaxScript& script, const CommandLine& line) {
-  const int32_t trigger = IntegerArg(script, line, 1);
-  script.ClearResults();
-  SetIntegers(script, input.KeyList(trigger));
+void KeyList(TInput& input, CommandContext& context, const CommandPiece& line) {
+  const int32_t trigger = IntegerArgument(context, line, 1);
+  context.ClearResults();
+  SetIntegers(context, input.KeyList(trigger));
 }
 
-void MousePosition(TInput& input, TNaxScript& script, const CommandLine&) {
-  SetIntegers(script, {input.MousePosition().x, input.MousePosition().y});
+void MousePosition(TInput& input, CommandContext& context, const CommandPiece&) {
+  SetIntegers(context, {input.MousePosition().x, input.MousePosition().y});
 }
 
-void Wheel(TInput& input, TNaxScript& script, const CommandLine&) {
-  SetIntegers(script, {input.WheelDelta()});
+void Wheel(TInput& input, CommandContext& context, const CommandPiece&) {
+  SetIntegers(context, {input.WheelDelta()});
 }
 
 // A click taken in the last frames is told once: the counter then runs out this frame.
-void ClickTaken(TInput&, TNaxScript& script, const CommandLine&) {
-  const bool taken = script.ClickCooldown() > 0;
-  if (taken) script.SetClickCooldown(1);
-  SetIntegers(script, {taken ? 1 : 0});
+void ClickTaken(TInput&, CommandContext& context, const CommandPiece&) {
+  const bool taken = context.ClickCooldown() > 0;
+  if (taken) context.SetClickCooldown(1);
+  SetIntegers(context, {taken ? 1 : 0});
 }
 
-void SetMouse(TInput& input, TNaxScript& script, const CommandLine& line) {
-  input.SetMousePosition(IntegerArg(script, line, 1), IntegerArg(script, line, 2));
+void SetMouse(TInput& input, CommandContext& context, const CommandPiece& line) {
+  input.SetMousePosition(IntegerArgument(context, line, 1), IntegerArgument(context, line, 2));
 }
 
-void SimulateKey(TInput& input, TNaxScript& script, const CommandLine& line) {
-  input.SimulateKey(IntegerArg(script, line, 1));
+void SimulateKey(TInput& input, CommandContext& context, const CommandPiece& line) {
+  input.SimulateKey(IntegerArgument(context, line, 1));
 }
 
-void Navigate(TInput&, TNaxScript& script, const CommandLine& line) {
-  const std::string direction = script.Evaluate(line.Arg(1)).text;
+void Navigate(TInput&, CommandContext& context, const CommandPiece& line) {
+  const std::string direction = context.Evaluate(line.Arg(1)).text;
   for (const Direction& entry : kDirections) {
-    if (text::EqualsIgnoringCase(entry.name, direction)) script.Navigate(entry.dx, entry.dy);
+    if (text::EqualsIgnoringCase(entry.name, direction)) context.Navigate(entry.dx, entry.dy);
   }
 }
 
 // Kept with the interpreter's settings (and saved with them); the objects get them now and
 // again at every step.
-void SetNavigationWeights(TInput&, TNaxScript& script, const CommandLine& line) {
-  const int32_t a = IntegerArg(script, line, 1);
-  const int32_t b = IntegerArg(script, line, 2);
-  script.State().navigationWeightA = a;
-  script.State().navigationWeightB = b;
-  script.Objects().SetNavigationWeights(a, b);
+void SetNavigationWeights(TInput&, CommandContext& context, const CommandPiece& line) {
+  const int32_t a = IntegerArgument(context, line, 1);
+  const int32_t b = IntegerArgument(context, line, 2);
+  context.State().navigationWeightA = a;
+  context.State().navigationWeightB = b;
+  context.Objects().SetNavigationWeights(a, b);
 }
 
-void NavigationWeights(TInput&, TNaxScript& script, const CommandLine&) {
-  script.ClearResults();
-  SetIntegers(script, {script.State().navigationWeightA, script.State().navigationWeightB});
+void NavigationWeights(TInput&, CommandContext& context, const CommandPiece&) {
+  context.ClearResults();
+  SetIntegers(context, {context.State().navigationWeightA, context.State().navigationWeightB});
 }
 
-void HideDelay(TInput&, TNaxScript& script, const CommandLine& line) {
-  script.State().cursorHideDelay = IntegerArg(script, line, 1);
+void HideDelay(TInput&, CommandContext& context, const CommandPiece& line) {
+  context.State().cursorHideDelay = IntegerArgument(context, line, 1);
 }
 
-void CursorShown(TInput&, TNaxScript& script, const CommandLine& line) {
-  script.State().cursorShown = IntegerArg(script, line, 1) == 1;
+void CursorShown(TInput&, CommandContext& context, const CommandPiece& line) {
+  context.State().cursorShown = IntegerArgument(context, line, 1) == 1;
 }
 
 // No button or scroll bar keeps a click mark yet, so there is nothing to find.
-void MarkedControl(TInput&, TNaxScript& script, const CommandLine&) { script.ClearResults(); }
+void MarkedControl(TInput&, CommandContext& context, const CommandPiece&) { context.ClearResults(); }
 
 struct InputCommandEntry {
   int32_t code;
@@ -130,10 +128,10 @@ class InputCommands final : public ObjectCommands {
  public:
   explicit InputCommands(TInput& input) : input_(input) {}
 
-  bool Execute(TNaxScript& script, TNaxObjectDataCustom&, const CommandLine& line) override {
+  bool Execute(CommandContext& context, TNaxObjectDataCustom&, const CommandPiece& line) override {
     for (const InputCommandEntry& entry : kInputCommands) {
       if (entry.code != line.code) continue;
-      entry.run(input_, script, line);
+      entry.run(input_, context, line);
       return true;
     }
     return false;
@@ -145,27 +143,27 @@ class InputCommands final : public ObjectCommands {
 
 // ---- "skey" ----
 
-using SystemKeyCommand = void (*)(TNaxSystemKey& table, TNaxScript& script,
-                                  const CommandLine& line);
+using SystemKeyCommand = void (*)(TNaxSystemKey& table, CommandContext& context,
+                                  const CommandPiece& line);
 
-void AddBinding(TNaxSystemKey& table, TNaxScript& script, const CommandLine& line) {
-  table.Add(IntegerArg(script, line, 1), script.Evaluate(line.Arg(2)).text,
-            script.LabelArgument(line.Arg(3)), std::to_string(IntegerArg(script, line, 4)));
+void AddBinding(TNaxSystemKey& table, CommandContext& context, const CommandPiece& line) {
+  table.Add(IntegerArgument(context, line, 1), context.Evaluate(line.Arg(2)).text,
+            context.LabelArgument(line.Arg(3)), std::to_string(IntegerArgument(context, line, 4)));
 }
 
-void RemoveBinding(TNaxSystemKey& table, TNaxScript& script, const CommandLine& line) {
-  table.Remove(IntegerArg(script, line, 1));
+void RemoveBinding(TNaxSystemKey& table, CommandContext& context, const CommandPiece& line) {
+  table.Remove(IntegerArgument(context, line, 1));
 }
 
-void ClearBindings(TNaxSystemKey& table, TNaxScript&, const CommandLine&) { table.Clear(); }
+void ClearBindings(TNaxSystemKey& table, CommandContext&, const CommandPiece&) { table.Clear(); }
 
-void LockBindings(TNaxSystemKey& table, TNaxScript& script, const CommandLine& line) {
-  table.Lock(IntegerArg(script, line, 1) == 1);
+void LockBindings(TNaxSystemKey& table, CommandContext& context, const CommandPiece& line) {
+  table.Lock(IntegerArgument(context, line, 1) == 1);
 }
 
-void BindingsLocked(TNaxSystemKey& table, TNaxScript& script, const CommandLine&) {
-  script.ClearResults();
-  SetIntegers(script, {table.Locked() ? 1 : 0});
+void BindingsLocked(TNaxSystemKey& table, CommandContext& context, const CommandPiece&) {
+  context.ClearResults();
+  SetIntegers(context, {table.Locked() ? 1 : 0});
 }
 
 struct SystemKeyCommandEntry {
@@ -183,11 +181,11 @@ class SystemKeyCommands final : public ObjectCommands {
   SystemKeyCommands(TNaxSystemKey& keys, TNaxSystemKey* parentKeys)
       : keys_(keys), parentKeys_(parentKeys) {}
 
-  bool Execute(TNaxScript& script, TNaxObjectDataCustom&, const CommandLine& line) override {
-    TNaxSystemKey& table = script.State().sharedObjects && parentKeys_ ? *parentKeys_ : keys_;
+  bool Execute(CommandContext& context, TNaxObjectDataCustom&, const CommandPiece& line) override {
+    TNaxSystemKey& table = context.SharesRootObjects() && parentKeys_ ? *parentKeys_ : keys_;
     for (const SystemKeyCommandEntry& entry : kSystemKeyCommands) {
       if (entry.code != line.code) continue;
-      entry.run(table, script, line);
+      entry.run(table, context, line);
       return true;
     }
     return false;
@@ -209,10 +207,10 @@ std::unique_ptr<ObjectCommands> MakeSystemKeyCommands(TNaxSystemKey& keys,
   return std::make_unique<SystemKeyCommands>(keys, parentKeys);
 }
 
-void InstallInputCommands(TNaxScript& script, TInput& input, TNaxSystemKey& keys,
+void InstallInputCommands(ObjectTypeRegistry& types, TInput& input, TNaxSystemKey& keys,
                           TNaxSystemKey* parentKeys) {
-  script.Types().SetHandler(object_type::kInput, MakeInputCommands(input));
-  script.Types().SetHandler(object_type::kSystemKey, MakeSystemKeyCommands(keys, parentKeys));
+  types.SetHandler(object_type::kInput, MakeInputCommands(input));
+  types.SetHandler(object_type::kSystemKey, MakeSystemKeyCommands(keys, parentKeys));
 }
 
 }  // namespace nax

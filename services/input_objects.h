@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "script/command_catalogue.h"
+#include "script/objects/object_commands.h"
 
 namespace nax {
 
+class ObjectTypeRegistry;
 class TInput;
-class TNaxScript;
 class TNaxSystemKey;
 
 std::unique_ptr<ObjectCommands> MakeInputCommands(TInput& input);
@@ -19,8 +19,8 @@ std::unique_ptr<ObjectCommands> MakeInputCommands(TInput& input);
 std::unique_ptr<ObjectCommands> MakeSystemKeyCommands(TNaxSystemKey& keys,
                                                       TNaxSystemKey* parentKeys);
 
-// Both handlers on the interpreter's "inp" and "skey" types.
-void InstallInputCommands(TNaxScript& script, TInput& input, TNaxSystemKey& keys,
+// Both handlers on an interpreter's "inp" and "skey" types.
+void InstallInputCommands(ObjectTypeRegistry& types, TInput& input, TNaxSystemKey& keys,
                           TNaxSystemKey* parentKeys);
 
 }  // namespace nax

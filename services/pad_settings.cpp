@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/name_value_file.h"
+#include "engine/name_value_file.h"
 
 namespace nax {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/memory_stream.h"
-#include "script/value.h"
+#include "script/objects/value.h"
 #include "services/input_state.h"
 #include "text/sjis.h"
 

@@ -70,13 +70,13 @@ void TNaxSystem::ShowStopState(uint32_t elapsedMs) {
       ShowStoppedFrame("■停止中"_sj, {"[位置]"_sj + CurrentScript().Reader().PositionText()});
       return;
     case StopState::kStepOnce:
-      services_.errors.ClearScriptErrorFlag();
+      engine_.errors.ClearScriptErrorFlag();
       RunInterpreterStep(elapsedMs);
       if (CurrentScript().Request() == 0) stopState_ = StopState::kStopped;
       return;
     case StopState::kScriptError: {
-      services_.errors.ClearScriptErrorFlag();
-      const std::vector<std::string>& errors = services_.errors.Lines();
+      engine_.errors.ClearScriptErrorFlag();
+      const std::vector<std::string>& errors = engine_.errors.Lines();
       if (platform_.IsHeadless() && !errorsReported_) {
         for (const std::string& line : errors) platform::ReportToDeveloper(line);
         errorsReported_ = true;
@@ -93,7 +93,7 @@ void TNaxSystem::ShowStopState(uint32_t elapsedMs) {
 void TNaxSystem::ShowStoppedFrame(std::string_view heading, const std::vector<std::string>& lines) {
   input_.Update();
   pacer_.SetLastFrameTime(platform_.clock().NowMs());
-  CurrentScript().Compose(services_.settings.settings.interlace == 1, true, TNaxScript::kNoLayerLimit);
+  CurrentScript().Compose(engine_.settings.settings.interlace == 1, true, TNaxScript::kNoLayerLimit);
   Present(false);
   std::vector<platform::OverlayText> overlay{{kStopTextX, kStopHeadingY, std::string(heading)}};
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -121,7 +121,7 @@ bool TNaxSystem::HandleDebugHotKeys() {
     return pressed;
   };
   if (take('1', true) &&
-      services_.dialogs.MessageBox2("リセット（デバッグモード）"_sj, "リセットします宜しいですか？"_sj, "OK", "CANCEL") == 1) {
+      engine_.dialogs.MessageBox2("リセット（デバッグモード）"_sj, "リセットします宜しいですか？"_sj, "OK", "CANCEL") == 1) {
     Reset();
   }
   if (take('2', inScript)) OpenEditorAtPosition(true);
@@ -129,7 +129,7 @@ bool TNaxSystem::HandleDebugHotKeys() {
     if (platform_.files().WrittenFileExists("SaveData\\DebugQuickSave.svd")) {
       ServiceNotAvailable("loading a saved game");
     } else {
-      services_.dialogs.MessageBox1("クイックロード（デバッグモード）"_sj, "ファイルが見つかりませんでした。"_sj, "");
+      engine_.dialogs.MessageBox1("クイックロード（デバッグモード）"_sj, "ファイルが見つかりませんでした。"_sj, "");
     }
   }
   if (take('4', inScript)) ServiceNotAvailable("saving a game");
@@ -147,7 +147,7 @@ bool TNaxSystem::HandleDebugHotKeys() {
 }
 
 void TNaxSystem::ReloadCurrentScript() {
-  services_.errors.ClearErrors();
+  engine_.errors.ClearErrors();
   stopState_ = StopState::kRunning;
   TNaxScript& script = CurrentScript();
   const std::string file = script.Reader().FileName();
@@ -208,7 +208,7 @@ void TNaxSystem::OpenEditor(std::string_view file, int32_t line) {
     path = platform_.files().Resolve("GameData\\Data" + std::to_string(number) + "\\" + std::string(file));
   }
   if (!path) {
-    services_.dialogs.MessageBox1("編集（デバッグモード）"_sj, "ファイルが特定できませんでした。"_sj, "");
+    engine_.dialogs.MessageBox1("編集（デバッグモード）"_sj, "ファイルが特定できませんでした。"_sj, "");
     return;
   }
   std::vector<std::string> arguments;

@@ -5,7 +5,7 @@
 #include "graphics/core/interlace.h"
 #include "platform/diagnostics.h"
 #include "services/input_objects.h"
-#include "shell/name_value_file.h"
+#include "engine/name_value_file.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
 
@@ -37,47 +37,56 @@ std::optional<std::string> GoLine(std::string_view label, std::string_view file)
 
 }  // namespace
 
-TNaxSystem::TNaxSystem(EngineServices& services, bool debug)
-    : services_(services),
-      platform_(services.platform),
+TNaxSystem::TNaxSystem(Engine& engine, bool debug)
+    : engine_(engine),
+      platform_(engine.platform),
       debug_(debug),
-      pacer_(services.platform.clock()),
-      input_(services.platform.input(), services.platform.display(), services.platform.clock()),
+      pacer_(engine.platform.clock()),
+      input_(engine.platform.input(), engine.platform.display(), engine.platform.clock()),
       gameKeys_(input_),
       systemKeys_(input_) {}
 
 TNaxSystem::~TNaxSystem() {
-  services_.data.OnDataExists = nullptr;
-  services_.data.OnDataLoad = nullptr;
+  engine_.data.OnDataExists = nullptr;
+  engine_.data.OnDataLoad = nullptr;
   systemScript_.reset();
   gameScript_.reset();
 }
 
 std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNaxSystemKey& keys) {
-  ScriptServices scriptServices;
-  scriptServices.files = &platform_.files();
-  scriptServices.dialogs = &services_.dialogs;
-  scriptServices.messages = &services_.messages;
-  scriptServices.systemData = &services_.settings;
-  scriptServices.clock = &platform_.clock();
-  scriptServices.parent = parent;
-  scriptServices.readLog = &readLog_;
-  scriptServices.regexp = &services_.regexp;
-  scriptServices.lineRewriter = &services_.lineRewriter;
-  scriptServices.input = &input_;
-  scriptServices.systemKeys = &keys;
-  scriptServices.screenWidth = services_.settings.game.screenWidth;
-  scriptServices.screenHeight = services_.settings.game.screenHeight;
-  auto script = std::make_unique<TNaxScript>(services_.data, services_.errors, scriptServices);
+  ScriptCollaborators collaborators;
+  collaborators.files = &platform_.files();
+  collaborators.dialogs = &engine_.dialogs;
+  collaborators.messages = &engine_.messages;
+  collaborators.systemData = &engine_.settings;
+  collaborators.clock = &platform_.clock();
+  collaborators.parent = parent;
+  collaborators.readLog = &readLog_;
+  collaborators.regexp = &engine_.regexp;
+  collaborators.lineRewriter = &engine_.lineRewriter;
+  collaborators.input = &input_;
+  collaborators.systemKeys = &keys;
+  collaborators.screenWidth = engine_.settings.game.screenWidth;
+  collaborators.screenHeight = engine_.settings.game.screenHeight;
+  collaborators.random = &engine_.random;
+  collaborators.sharedRandom = &engine_.sharedRandom;
+  auto script = std::make_unique<TNaxScript>(engine_.data, engine_.errors, collaborators);
+  InstallObjectClasses(script->Types(), keys, parent != nullptr);
+  // Init's reset already creates the built-in objects through the factories.
   if (!script->Init()) return nullptr;
-  InstallInputCommands(*script, input_, keys, parent ? &gameKeys_ : nullptr);
   return script;
+}
+
+// Every subsystem's object classes and command families, in one place.
+void TNaxSystem::InstallObjectClasses(ObjectTypeRegistry& types, TNaxSystemKey& keys,
+                                      bool systemThread) {
+  InstallInputCommands(types, input_, keys, systemThread ? &gameKeys_ : nullptr);
 }
 
 bool TNaxSystem::Setup() {
   RegisterVirtualFiles();
-  if (auto table = services_.data.LoadGameData("system\\etc\\RandomTable.dat")) {
-    services_.sharedRandom.Replace(table->Bytes());
+  if (auto table = engine_.data.LoadGameData("system\\etc\\RandomTable.dat")) {
+    engine_.sharedRandom.Replace(table->Bytes());
   }
   if (debug_) ReadDebugData(debugData_, platform_.files());
   gameScript_ = MakeInterpreter(nullptr, gameKeys_);
@@ -100,7 +109,7 @@ void TNaxSystem::Start() {
 
 bool TNaxSystem::Reset() {
   SetActive(true);
-  services_.errors.ClearErrors();
+  engine_.errors.ClearErrors();
   systemScript_->Reset();
   gameScript_->Reset();
   SetMode(EngineMode::kGameThread);
@@ -124,17 +133,17 @@ TNaxScript& TNaxSystem::CurrentScript() {
 
 // ---- The frame ----
 
-uint8_t TNaxSystem::FrameStep() {
+std::optional<EngineMode> TNaxSystem::FrameStep() {
   const uint32_t elapsed =
-      pacer_.Pace(services_.settings.settings.fpsLimit, CurrentScript().FramesUnlimited());
-  if (elapsed == 0) return 0;
-  if (services_.errors.ScriptErrorFlag()) stopState_ = StopState::kScriptError;
-  if (!RunsThisFrame()) return 0;
+      pacer_.Pace(engine_.settings.settings.fpsLimit, CurrentScript().FramesUnlimited());
+  if (elapsed == 0) return std::nullopt;
+  if (engine_.errors.ScriptErrorFlag()) stopState_ = StopState::kScriptError;
+  if (!RunsThisFrame()) return std::nullopt;
   ++framesRun_;
   ToggleInterlaceParity();
   RunModeHandler(elapsed);
   ShowStopState(elapsed);
-  const uint8_t result = static_cast<uint8_t>(mode_);
+  const EngineMode result = mode_;
   ++modeFrames_;
   UpdateCaption(elapsed, platform_.clock().NowMs() - pacer_.FrameStart());
   return result;
@@ -150,13 +159,19 @@ bool TNaxSystem::RunsThisFrame() {
 }
 
 void TNaxSystem::RunModeHandler(uint32_t elapsedMs) {
-  static constexpr ModeHandler kHandlers[] = {
-      &TNaxSystem::Idle,               &TNaxSystem::AskToExit,          &TNaxSystem::Exit,
-      &TNaxSystem::Idle,               &TNaxSystem::AskToReset,         &TNaxSystem::RunInterpreter,
-      &TNaxSystem::RunInterpreter,     &TNaxSystem::ScreenNotAvailable, &TNaxSystem::ScreenNotAvailable,
-      &TNaxSystem::ScreenNotAvailable, &TNaxSystem::ScreenNotAvailable, &TNaxSystem::ScreenNotAvailable,
-  };
-  (this->*kHandlers[static_cast<size_t>(mode_)])(elapsedMs);
+  switch (mode_) {
+    case EngineMode::kIdle: return;
+    case EngineMode::kExitConfirm: return AskToExit(elapsedMs);
+    case EngineMode::kExit: return Exit(elapsedMs);
+    case EngineMode::kResetConfirm: return AskToReset(elapsedMs);
+    case EngineMode::kGameThread:
+    case EngineMode::kSystemThread: return RunInterpreter(elapsedMs);
+    case EngineMode::kMenu:
+    case EngineMode::kBacklog:
+    case EngineMode::kSaveScreen:
+    case EngineMode::kLoadScreen:
+    case EngineMode::kSettings: return ScreenNotAvailable(elapsedMs);
+  }
 }
 
 void TNaxSystem::RunInterpreter(uint32_t elapsedMs) {
@@ -168,14 +183,14 @@ void TNaxSystem::RunInterpreterStep(uint32_t elapsedMs) {
   input_.Update();
   TNaxScript& script = CurrentScript();
   script.Step(static_cast<int32_t>(elapsedMs), true);
-  script.Compose(services_.settings.settings.interlace == 1, true, TNaxScript::kNoLayerLimit);
+  script.Compose(engine_.settings.settings.interlace == 1, true, TNaxScript::kNoLayerLimit);
   if (script.Request() == 0) Present(false);
   ActOnRequest(script);
 }
 
 void TNaxSystem::AskToExit(uint32_t) {
   Present(true);
-  const bool yes = services_.dialogs.MessageBox2FromTable("EXIT_Text", "EXIT_Yes", "EXIT_no") == 1;
+  const bool yes = engine_.dialogs.MessageBox2FromTable("EXIT_Text", "EXIT_Yes", "EXIT_no") == 1;
   SetMode(yes ? EngineMode::kExit : EngineMode::kGameThread);
 }
 
@@ -186,7 +201,7 @@ void TNaxSystem::Exit(uint32_t) {
 
 void TNaxSystem::AskToReset(uint32_t) {
   Present(true);
-  if (services_.dialogs.MessageBox2FromTable("RESET_Text", "RESET_Yes", "RESET_no") == 1) Reset();
+  if (engine_.dialogs.MessageBox2FromTable("RESET_Text", "RESET_Yes", "RESET_no") == 1) Reset();
   SetMode(EngineMode::kGameThread);
 }
 
@@ -291,23 +306,23 @@ void TNaxSystem::Present(bool) {
 // ---- Window events ----
 
 bool TNaxSystem::CloseRequested() {
-  const std::string& label = services_.settings.game.formCloseEventLabel;
+  const std::string& label = engine_.settings.game.formCloseEventLabel;
   if (label.empty()) {
-    const int choice = services_.dialogs.ExitBoxFromTable("APPCLOSE_Text", "APPCLOSE_Exit",
+    const int choice = engine_.dialogs.ExitBoxFromTable("APPCLOSE_Text", "APPCLOSE_Exit",
                                                           "APPCLOSE_Cancel", "APPCLOSE_Reset");
     if (choice == 0) Reset();
     return choice == 1;
   }
   if (!OpenSystemScript(label)) {
-    services_.dialogs.MessageBox1("", "指定されたラベルジャンプに失敗しました："_sj + label, "");
+    engine_.dialogs.MessageBox1("", "指定されたラベルジャンプに失敗しました："_sj + label, "");
   }
   return false;
 }
 
 void TNaxSystem::FileDropped(std::string_view path) {
-  const std::string file = services_.data.DataRelativeName(path);
+  const std::string file = engine_.data.DataRelativeName(path);
   if (file.empty()) {
-    services_.dialogs.MessageBox1("", "パッケージディレクトリ外のファイルは読み込めません。"_sj, "");
+    engine_.dialogs.MessageBox1("", "パッケージディレクトリ外のファイルは読み込めません。"_sj, "");
     return;
   }
   Reset();
@@ -320,15 +335,15 @@ void TNaxSystem::UpdateCaption(uint32_t elapsedMs, uint64_t workMs) {
   averageWork_ = (averageWork_ + workMs) / 2;
   captionTime_ += elapsedMs;
   if (captionTime_ <= kCaptionRefreshMs) return;
-  const std::string& format = services_.settings.game.formCaption;
+  const std::string& format = engine_.settings.game.formCaption;
   if (!format.empty()) {
     // A limit outside 1...1000 would divide by zero below.
-    const int32_t limit = std::clamp(services_.settings.settings.fpsLimit, 1, 1000);
+    const int32_t limit = std::clamp(engine_.settings.settings.fpsLimit, 1, 1000);
     const uint64_t frameBudget = 1000 / uint64_t(limit);
     const uint64_t fps = std::min<uint64_t>(uint64_t(limit), 1000 / std::max<uint32_t>(elapsedMs, 1));
     const uint64_t cpu = std::min<uint64_t>(averageWork_ * 100 / frameBudget, 100);
     std::string caption = ReplacePlaceholder(format, "%%%fps", std::to_string(fps));
-    caption = ReplacePlaceholder(caption, "%%%limit", std::to_string(services_.settings.settings.fpsLimit));
+    caption = ReplacePlaceholder(caption, "%%%limit", std::to_string(engine_.settings.settings.fpsLimit));
     caption = ReplacePlaceholder(caption, "%%%cpu", std::to_string(cpu));
     platform_.display().SetCaption(caption);
   }

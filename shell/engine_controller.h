@@ -14,8 +14,8 @@
 #include "script/interpreter.h"
 #include "services/input_state.h"
 #include "services/system_keys.h"
-#include "shell/debug_data.h"
-#include "shell/engine_services.h"
+#include "engine/debug_data.h"
+#include "engine/engine.h"
 #include "shell/frame_pacer.h"
 
 namespace nax {
@@ -40,7 +40,7 @@ enum class StopState : uint8_t { kRunning = 0, kStopped = 1, kStepOnce = 2, kScr
 class TNaxSystem {
  public:
   // `debug`: the developer tools (debug hot keys, the stop request) are on.
-  TNaxSystem(EngineServices& services, bool debug);
+  TNaxSystem(Engine& engine, bool debug);
   // The system interpreter goes first: it borrows the game interpreter's shared store.
   ~TNaxSystem();
   TNaxSystem(const TNaxSystem&) = delete;
@@ -54,14 +54,14 @@ class TNaxSystem {
   // Back to the game's "@@reset" label; the result of that jump.
   bool Reset();
 
-  // One call of the frame pump: 0 when no frame ran, else the mode after the frame
+  // One call of the frame pump: nothing when no frame ran, else the mode after the frame
   // (EngineMode::kExit means: close the program).
-  uint8_t FrameStep();
+  std::optional<EngineMode> FrameStep();
   void SetMode(EngineMode mode, int32_t param = 0);
   EngineMode Mode() const { return mode_; }
   // Frames that passed the pacing and the gate since the program started.
   uint64_t FramesRun() const { return framesRun_; }
-  StopState Stop() const { return stopState_; }
+  StopState CurrentStopState() const { return stopState_; }
 
   // Starts the system thread at `label` in "SysStartUp.s"; false (nothing done) for an
   // empty label or one that cannot be a label.
@@ -82,9 +82,8 @@ class TNaxSystem {
   void InputEvent(const platform::Event& event) { input_.HandleEvent(event); }
 
  private:
-  using ModeHandler = void (TNaxSystem::*)(uint32_t elapsedMs);
-
   std::unique_ptr<TNaxScript> MakeInterpreter(TNaxScript* parent, TNaxSystemKey& keys);
+  void InstallObjectClasses(ObjectTypeRegistry& types, TNaxSystemKey& keys, bool systemThread);
   bool RunsThisFrame();
   void RunModeHandler(uint32_t elapsedMs);
   void RunInterpreter(uint32_t elapsedMs);
@@ -93,7 +92,6 @@ class TNaxSystem {
   void Exit(uint32_t elapsedMs);
   void AskToReset(uint32_t elapsedMs);
   void ScreenNotAvailable(uint32_t elapsedMs);
-  void Idle(uint32_t) {}
   // Requests.
   void ActOnRequest(TNaxScript& script);
   void ServiceNotAvailable(std::string_view what);
@@ -119,7 +117,7 @@ class TNaxSystem {
   void OpenEditor(std::string_view file, int32_t line);
   void OpenEditorAtPosition(bool innermostRoutine);
 
-  EngineServices& services_;
+  Engine& engine_;
   platform::Platform& platform_;
   const bool debug_;
   FramePacer pacer_;

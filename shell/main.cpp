@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "shell/command_line.h"
-#include "shell/main_window.h"
+#include "shell/program_options.h"
+#include "shell/run_loop.h"
 
 namespace {
 
@@ -20,10 +20,10 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
   std::string error;
   auto commandLine =
-      nax::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), NAX_DEMO_GAME_DIR, error);
+      nax::ParseProgramOptions(std::vector<std::string>(argv + 1, argv + argc), NAX_DEMO_GAME_DIR, error);
   if (!commandLine) return Fail(error);
   if (commandLine->help) {
-    std::cout << nax::CommandLineHelp();
+    std::cout << nax::ProgramOptionsHelp();
     return 0;
   }
 
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   options.headless = commandLine->headless;
   options.gameFolder = commandLine->gameFolder;
   options.writeRoot = commandLine->writeRoot;
-  options.inputScript = commandLine->inputScript;
+  options.inputFile = commandLine->inputFile;
   options.recordPath = commandLine->recordInput;
   options.audioOut = commandLine->audioOut;
   auto platform = nax::platform::Platform::Create(options, &error);
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     return Fail("no GameData folder in " + commandLine->gameFolder.string());
   }
 
-  nax::MainWindow window(*platform, *commandLine);
+  nax::RunLoop window(*platform, *commandLine);
   int exitCode = window.Run(error);
   if (exitCode != 0) return Fail(error);
   return 0;

@@ -6,13 +6,13 @@
 #include <span>
 #include <string>
 
-#include "shell/command_line.h"
+#include "shell/program_options.h"
 
 namespace nax {
 
 class RunOutputs {
  public:
-  explicit RunOutputs(const CommandLine& commandLine) : commandLine_(commandLine) {}
+  explicit RunOutputs(const ProgramOptions& commandLine) : commandLine_(commandLine) {}
 
   // After frame `frame` (1 = the first) was presented.
   void FramePresented(uint64_t frame, std::span<const uint32_t> pixels, int width, int height);
@@ -23,7 +23,7 @@ class RunOutputs {
   bool Finish(std::span<const uint32_t> lastFrame, int width, int height, std::string& error) const;
 
  private:
-  const CommandLine& commandLine_;
+  const ProgramOptions& commandLine_;
 };
 
 }  // namespace nax

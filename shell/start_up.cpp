@@ -4,9 +4,9 @@
 
 #include "graphics/core/icon_reader.h"
 #include "platform/diagnostics.h"
-#include "shell/engine_services.h"
-#include "shell/game_definition.h"
-#include "shell/settings_file.h"
+#include "engine/engine.h"
+#include "engine/game_definition.h"
+#include "engine/settings_file.h"
 #include "text/encoding.h"
 
 namespace nax {
@@ -20,93 +20,93 @@ constexpr int32_t kLargestScreenSide = 4096;
 constexpr std::string_view kIconFile = "system\\etc\\icon.ico";
 
 // The first fatal boxes have fixed texts: the message table may not be loaded yet.
-bool FailWithFixedText(EngineServices& services, const std::string& text, StartUpFailure& failure) {
-  services.dialogs.MessageBox1("", text, "ＯＫ"_sj);
+bool FailWithFixedText(Engine& engine, const std::string& text, StartUpFailure& failure) {
+  engine.dialogs.MessageBox1("", text, "ＯＫ"_sj);
   failure.message = text;
   return false;
 }
 
-void LoadMessages(EngineServices& services) {
-  if (auto table = services.data.LoadGameData(kMessageFile)) services.messages.LoadMessages(table->View());
+void LoadMessages(Engine& engine) {
+  if (auto table = engine.data.LoadGameData(kMessageFile)) engine.messages.LoadMessages(table->View());
 }
 
 // The game's icon becomes the window's; a broken one is ignored.
-void LoadIcon(EngineServices& services) {
-  const auto file = services.data.LoadGameData(kIconFile);
+void LoadIcon(Engine& engine) {
+  const auto file = engine.data.LoadGameData(kIconFile);
   if (!file) return;
   if (auto icon = ReadIcon(file->Bytes())) {
-    services.platform.display().SetIcon(icon->pixels, icon->width, icon->height);
+    engine.platform.display().SetIcon(icon->pixels, icon->width, icon->height);
   }
 }
 
 // The game definition and the game's default settings; false without Game.dat.
-bool ReadGameFiles(EngineServices& services) {
-  auto definition = services.data.LoadGameData(kGameDefinitionFile);
+bool ReadGameFiles(Engine& engine) {
+  auto definition = engine.data.LoadGameData(kGameDefinitionFile);
   if (!definition) return false;
-  ReadGameDefinition(services.settings, definition->View());
-  if (auto defaults = services.data.LoadGameData(kDefaultSettingsFile)) {
-    ReadSettings(services.defaults, defaults->View());
+  ReadGameDefinition(engine.settings, definition->View());
+  if (auto defaults = engine.data.LoadGameData(kDefaultSettingsFile)) {
+    ReadSettings(engine.defaults, defaults->View());
   }
-  services.dialogs.SetApplicationTitle(services.settings.game.gameTitle);
-  LoadIcon(services);
+  engine.dialogs.SetApplicationTitle(engine.settings.game.gameTitle);
+  LoadIcon(engine);
   return true;
 }
 
 // The player's settings over the live record. A player who has none yet starts from the
 // game's default settings rather than the engine's built-in ones.
-void ReadPlayerSettings(EngineServices& services) {
-  platform::FileSystem& files = services.platform.files();
-  if (!files.WrittenFileExists(kPlayerSettingsFile)) services.settings.settings = services.defaults.settings;
-  LoadSettingsFile(services.settings, files, kPlayerSettingsFile);
-  if (services.settings.game.configForceWindowMode) services.settings.settings.fullScreen = 0;
-  if (!services.settings.game.configStartupSkip) {
+void ReadPlayerSettings(Engine& engine) {
+  platform::FileSystem& files = engine.platform.files();
+  if (!files.WrittenFileExists(kPlayerSettingsFile)) engine.settings.settings = engine.defaults.settings;
+  LoadSettingsFile(engine.settings, files, kPlayerSettingsFile);
+  if (engine.settings.game.configForceWindowMode) engine.settings.settings.fullScreen = 0;
+  if (!engine.settings.game.configStartupSkip) {
     platform::ReportToDeveloper("the start-up settings window is not available yet; starting with the saved settings");
   }
-  SaveSettingsFile(services.settings, files, kPlayerSettingsFile);
+  SaveSettingsFile(engine.settings, files, kPlayerSettingsFile);
 }
 
-bool OpenGameWindow(EngineServices& services) {
-  platform::Display& display = services.platform.display();
-  GameDefinition& game = services.settings.game;
+bool OpenGameWindow(Engine& engine) {
+  platform::Display& display = engine.platform.display();
+  GameDefinition& game = engine.settings.game;
   auto clampSide = [](int32_t side) { return side < 0 || side > kLargestScreenSide ? kLargestScreenSide : side; };
   game.screenWidth = clampSide(game.screenWidth);
   game.screenHeight = clampSide(game.screenHeight);
   if (!display.Open(game.screenWidth, game.screenHeight)) return false;
   display.SetCaption(game.gameTitle);
-  display.SetFullScreen(services.settings.settings.fullScreen == 1);
+  display.SetFullScreen(engine.settings.settings.fullScreen == 1);
   return true;
 }
 
-void LoadLineRewriter(EngineServices& services) {
-  if (auto folder = services.platform.files().Resolve("DLL")) services.lineRewriter.Load(*folder);
+void LoadLineRewriter(Engine& engine) {
+  if (auto folder = engine.platform.files().Resolve("DLL")) engine.lineRewriter.Load(*folder);
 }
 
 }  // namespace
 
-bool FailWithMessage(EngineServices& services, std::string_view key, StartUpFailure& failure) {
-  services.dialogs.MessageBox1FromTable(key);
-  failure.message = services.messages.Message(key);
+bool FailWithMessage(Engine& engine, std::string_view key, StartUpFailure& failure) {
+  engine.dialogs.MessageBox1FromTable(key);
+  failure.message = engine.messages.Message(key);
   if (failure.message.empty()) failure.message = std::string(key);
   return false;
 }
 
-bool PrepareEngine(EngineServices& services, StartUpFailure& failure) {
-  if (auto early = services.platform.files().ReadFile(kEarlyMessageFile)) {
-    services.messages.LoadMessages({reinterpret_cast<const char*>(early->data()), early->size()});
+bool PrepareEngine(Engine& engine, StartUpFailure& failure) {
+  if (auto early = engine.platform.files().ReadFile(kEarlyMessageFile)) {
+    engine.messages.LoadMessages({reinterpret_cast<const char*>(early->data()), early->size()});
   }
   const std::string noData = "起動に必要なデータがみつからないため起動できません。"_sj;
-  if (!services.data.FindDataRoots(kDataRoot, "")) return FailWithFixedText(services, noData, failure);
-  LoadMessages(services);
-  if (!ReadGameFiles(services)) {
-    return FailWithFixedText(services, "設定に必要なデータがみつからないため起動できません。"_sj, failure);
+  if (!engine.data.FindDataRoots(kDataRoot, "")) return FailWithFixedText(engine, noData, failure);
+  LoadMessages(engine);
+  if (!ReadGameFiles(engine)) {
+    return FailWithFixedText(engine, "設定に必要なデータがみつからないため起動できません。"_sj, failure);
   }
-  services.data.ResetDataRoots();
-  if (!services.data.FindDataRoots(kDataRoot, services.settings.game.cdMountPath)) {
-    return FailWithFixedText(services, noData, failure);
+  engine.data.ResetDataRoots();
+  if (!engine.data.FindDataRoots(kDataRoot, engine.settings.game.cdMountPath)) {
+    return FailWithFixedText(engine, noData, failure);
   }
-  ReadPlayerSettings(services);
-  LoadLineRewriter(services);
-  if (!OpenGameWindow(services)) return FailWithMessage(services, "DirectDrawERROR", failure);
+  ReadPlayerSettings(engine);
+  LoadLineRewriter(engine);
+  if (!OpenGameWindow(engine)) return FailWithMessage(engine, "DirectDrawERROR", failure);
   return true;
 }
 

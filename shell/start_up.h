@@ -7,17 +7,17 @@
 
 namespace nax {
 
-struct EngineServices;
+struct Engine;
 
 struct StartUpFailure {
   std::string message;  // CP932: the text the box showed
 };
 
 // True when the engine can be built; otherwise `failure` says what the box said.
-bool PrepareEngine(EngineServices& services, StartUpFailure& failure);
+bool PrepareEngine(Engine& engine, StartUpFailure& failure);
 
 // Shows a fatal start-up box whose text comes from the message table under `key` (its
 // button from "OK") and fills `failure`; always false.
-bool FailWithMessage(EngineServices& services, std::string_view key, StartUpFailure& failure);
+bool FailWithMessage(Engine& engine, std::string_view key, StartUpFailure& failure);
 
 }  // namespace nax

@@ -59,8 +59,8 @@ std::string ImportedPath(std::string_view name) {
 }  // namespace
 
 void TNaxSystem::RegisterVirtualFiles() {
-  services_.data.OnDataExists = [this](const std::string& name) { return VirtualFileExists(name); };
-  services_.data.OnDataLoad = [this](const std::string& name) { return LoadVirtualFile(name); };
+  engine_.data.OnDataExists = [this](const std::string& name) { return VirtualFileExists(name); };
+  engine_.data.OnDataLoad = [this](const std::string& name) { return LoadVirtualFile(name); };
 }
 
 bool TNaxSystem::VirtualFileExists(const std::string& name) {
@@ -94,7 +94,7 @@ std::unique_ptr<MemoryStream> TNaxSystem::CaptureScreen(TNaxScript& script, bool
   auto stream = std::make_unique<MemoryStream>();
   const bool written = script.Screen().SaveBmpToStream(*stream);
   if (!overlays || layerLimit != TNaxScript::kNoLayerLimit) {
-    script.Compose(services_.settings.settings.interlace == 1, true, TNaxScript::kNoLayerLimit);
+    script.Compose(engine_.settings.settings.interlace == 1, true, TNaxScript::kNoLayerLimit);
   }
   if (!written) return nullptr;
   stream->Seek(0);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugins/regexp.h"
+#include "plugins/regexp/regexp.h"
 #include "text/sjis.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "script/calculation.h"
-#include "shell/error_log.h"
+#include "engine/error_log.h"
 #include "tests/script/fake_objects.h"
 
 namespace {

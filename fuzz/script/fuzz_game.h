@@ -12,7 +12,7 @@
 #include "data/data_lookup.h"
 #include "data/memory_stream.h"
 #include "platform/files.h"
-#include "plugins/regexp.h"
+#include "plugins/regexp/regexp.h"
 #include "text/sjis.h"
 
 namespace nax::fuzzing {

@@ -11,12 +11,12 @@
 #include "data/label_log.h"
 #include "data/memory_stream.h"
 #include "fuzz/script/fuzz_game.h"
-#include "platform/headless_dialogs.h"
-#include "plugins/regexp.h"
+#include "platform/headless/dialogs.h"
+#include "plugins/regexp/regexp.h"
 #include "script/interpreter.h"
-#include "shell/error_log.h"
-#include "shell/message_table.h"
-#include "shell/system_dialogs.h"
+#include "engine/error_log.h"
+#include "engine/message_table.h"
+#include "engine/system_dialogs.h"
 #include "tests/script/test_commands.h"
 #include "text/sjis.h"
 
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   nax::ErrorLog log(nullptr);
   nax::TLabelLog readLog;
-  nax::ScriptServices services;
+  nax::ScriptCollaborators services;
   services.files = game.files.get();
   services.dialogs = &game.systemDialogs;
   services.messages = &game.messages;

@@ -8,9 +8,9 @@
 
 #include "data/memory_stream.h"
 #include "fuzz/script/fuzz_game.h"
-#include "plugins/regexp.h"
+#include "plugins/regexp/regexp.h"
 #include "script/reader.h"
-#include "shell/error_log.h"
+#include "engine/error_log.h"
 #include "text/sjis.h"
 
 namespace {

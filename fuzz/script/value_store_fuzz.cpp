@@ -5,7 +5,7 @@
 
 #include "data/memory_stream.h"
 #include "script/calculation.h"
-#include "shell/error_log.h"
+#include "engine/error_log.h"
 #include "tests/script/fake_objects.h"
 
 namespace {

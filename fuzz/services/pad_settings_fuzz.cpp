@@ -11,7 +11,7 @@
 #include "data/memory_stream.h"
 #include "platform/input.h"
 #include "services/gamepad.h"
-#include "shell/name_value_file.h"
+#include "engine/name_value_file.h"
 
 namespace {
 

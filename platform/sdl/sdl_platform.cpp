@@ -4,11 +4,11 @@
 
 #include <iostream>
 
-#include "platform/headless_dialogs.h"
-#include "platform/imgui_dialogs.h"
+#include "platform/headless/dialogs.h"
+#include "platform/sdl/imgui_dialogs.h"
 #include "platform/input_recorder.h"
 #include "platform/platform_parts.h"
-#include "platform/script_player.h"
+#include "platform/input_player.h"
 #include "platform/sdl/native_message_box.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
@@ -80,7 +80,7 @@ class SdlPlatform final : public Platform {
 
   std::unique_ptr<InputRecorder> recorder_;
   HeadlessDialogs scripted_;
-  ScriptPlayer player_;
+  InputPlayer player_;
   std::unique_ptr<SdlEventPump> pump_;
   uint64_t frame_ = 1;
 };

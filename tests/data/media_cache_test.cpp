@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "data/image_cache.h"
-#include "data/sound_cache.h"
+#include "graphics/core/image_cache.h"
+#include "sound/sound_cache.h"
 #include "tests/sound/ogg_fixtures.h"
 
 namespace nax {

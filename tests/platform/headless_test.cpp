@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "platform/headless_audio.h"
-#include "platform/headless_dialogs.h"
+#include "platform/headless/audio.h"
+#include "platform/headless/dialogs.h"
 #include "platform/platform.h"
 #include "tests/platform/temp_folder.h"
 #include "text/encoding.h"
@@ -117,7 +117,7 @@ class HeadlessPlatformTest : public ::testing::Test {
     PlatformOptions options{.headless = true,
                             .gameFolder = temp_.path() / "game",
                             .writeRoot = temp_.path() / "written",
-                            .inputScript = temp_.path() / "input.txt",
+                            .inputFile = temp_.path() / "input.txt",
                             .dialogLog = &log_};
     std::string error;
     auto platform = Platform::Create(options, &error);
@@ -197,10 +197,10 @@ TEST(PlatformTest, ReportsBadOptions) {
   std::filesystem::create_directories(temp.path() / "game");
   WriteFixture(temp.path() / "bad.txt", "1 click\n");
   std::string error;
-  PlatformOptions options{.headless = true, .gameFolder = temp.path() / "game", .inputScript = temp.path() / "bad.txt"};
+  PlatformOptions options{.headless = true, .gameFolder = temp.path() / "game", .inputFile = temp.path() / "bad.txt"};
   EXPECT_FALSE(Platform::Create(options, &error));
   EXPECT_NE(error.find("line 1: expected the position"), std::string::npos) << error;
-  options.inputScript = temp.path() / "missing.txt";
+  options.inputFile = temp.path() / "missing.txt";
   EXPECT_FALSE(Platform::Create(options, &error));
   EXPECT_NE(error.find("missing.txt"), std::string::npos) << error;
 }

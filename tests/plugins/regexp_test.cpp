@@ -1,4 +1,4 @@
-#include "plugins/regexp.h"
+#include "plugins/regexp/regexp.h"
 
 #include <gtest/gtest.h>
 

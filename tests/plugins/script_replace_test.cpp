@@ -1,4 +1,4 @@
-#include "plugins/script_replace.h"
+#include "plugins/replace/script_replace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plugins/regexp.h"
+#include "plugins/regexp/regexp.h"
 #include "text/encoding.h"
 
 namespace nax {

@@ -6,7 +6,7 @@
 #include <climits>
 #include <optional>
 
-#include "shell/error_log.h"
+#include "engine/error_log.h"
 #include "tests/script/fake_objects.h"
 #include "tests/script/script_errors.h"
 

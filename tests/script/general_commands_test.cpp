@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "plugins/regexp.h"
-#include "shell/system_data.h"
+#include "plugins/regexp/regexp.h"
+#include "engine/system_data.h"
 #include "tests/script/interpreter_fixture.h"
 
 namespace nax::testing {
@@ -394,7 +394,7 @@ TEST_F(GeneralCommandTest, FilesAndLabelsAreFoundHereOrInTheParentWhenRedirected
   Run(R"(\fexs,"x.txt")");
   EXPECT_EQ(Value("ResultInt"), "1");
 
-  ScriptServices childServices = services_;
+  ScriptCollaborators childServices = services_;
   childServices.parent = script_.get();
   TNaxScript child(*lookup_, log_, childServices);
   ASSERT_TRUE(child.Init());
@@ -410,7 +410,7 @@ TEST_F(GeneralCommandTest, FilesAndLabelsAreFoundHereOrInTheParentWhenRedirected
 TEST_F(GeneralCommandTest, VgetAndVsetCarryValuesBetweenTheTwoInterpreters) {
   Run(R"(\gvar,int,game)");
   Run(R"(\cal,game=7)");
-  ScriptServices childServices = services_;
+  ScriptCollaborators childServices = services_;
   childServices.parent = script_.get();
   TNaxScript child(*lookup_, log_, childServices);
   ASSERT_TRUE(child.Init());

@@ -11,11 +11,11 @@
 
 #include "data/data_lookup.h"
 #include "data/label_log.h"
-#include "platform/headless_dialogs.h"
+#include "platform/headless/dialogs.h"
 #include "script/interpreter.h"
-#include "shell/error_log.h"
-#include "shell/message_table.h"
-#include "shell/system_dialogs.h"
+#include "engine/error_log.h"
+#include "engine/message_table.h"
+#include "engine/system_dialogs.h"
 #include "tests/script/script_game_test.h"
 #include "tests/script/test_commands.h"
 #include "text/encoding.h"
@@ -60,7 +60,7 @@ class InterpreterTest : public ScriptGameTest {
   MessageTable messages_;
   SystemDialogs systemDialogs_{dialogs_, messages_, "test"};
   TLabelLog readLog_;
-  ScriptServices services_;
+  ScriptCollaborators services_;
   std::unique_ptr<TNaxScript> script_;
   Lines trace_;
 };

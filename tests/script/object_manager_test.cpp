@@ -1,8 +1,8 @@
-#include "script/object_manager.h"
+#include "script/objects/object_manager.h"
 
 #include <gtest/gtest.h>
 
-#include "script/object_types.h"
+#include "script/objects/object_types.h"
 
 namespace nax {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "data/data_lookup.h"
 #include "data/memory_stream.h"
-#include "plugins/regexp.h"
-#include "shell/error_log.h"
+#include "plugins/regexp/regexp.h"
+#include "engine/error_log.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/script/script_game_test.h"
 #include "text/encoding.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/error_log.h"
+#include "engine/error_log.h"
 #include "text/encoding.h"
 
 namespace nax::testing {

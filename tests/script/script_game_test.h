@@ -13,7 +13,7 @@
 
 #include "data/data_lookup.h"
 #include "platform/files.h"
-#include "shell/error_log.h"
+#include "engine/error_log.h"
 #include "tests/platform/temp_folder.h"
 #include "text/encoding.h"
 

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "data/memory_stream.h"
-#include "script/command_line.h"
+#include "script/objects/command_piece.h"
 #include "script/interpreter_state.h"
 
 namespace nax {
 namespace {
 
-TEST(CommandLine, PacksTheLoweredNameIntoAWord) {
+TEST(CommandPiece, PacksTheLoweredNameIntoAWord) {
   static_assert(PackCommandCode("go") == 0x6F67);
   static_assert(PackCommandCode("case") == 0x65736163);
   EXPECT_EQ(PackCommandCode("\\GO"), 0x6F67);
@@ -19,8 +19,8 @@ TEST(CommandLine, PacksTheLoweredNameIntoAWord) {
   EXPECT_EQ(PackCommandCode("\x83\x5C\x83\x41"), static_cast<int32_t>(0x41835C83));
 }
 
-TEST(CommandLine, SplitsAtCommasOutsideBracketsAndQuotes) {
-  const CommandLine line = CommandLine::Parse("\\Put, a ,(b,c),\"x,y\",{p,q},,[1,2]");
+TEST(CommandPiece, SplitsAtCommasOutsideBracketsAndQuotes) {
+  const CommandPiece line = CommandPiece::Parse("\\Put, a ,(b,c),\"x,y\",{p,q},,[1,2]");
   EXPECT_EQ(line.code, PackCommandCode("put"));
   EXPECT_EQ(line.written, 7u);
   EXPECT_EQ(line.args, (std::vector<std::string>{"\\Put", "a", "(b,c)", "\"x,y\"", "{p,q}", "",

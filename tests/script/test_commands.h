@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "script/command_line.h"
+#include "script/objects/command_piece.h"
 #include "script/interpreter.h"
 #include "text/encoding.h"
 
@@ -18,7 +18,7 @@ class TestCommands final : public CommandCatalogue {
  public:
   explicit TestCommands(Lines& trace) : trace_(trace) {}
 
-  bool Execute(TNaxScript& script, const CommandLine& line) override {
+  bool Execute(TNaxScript& script, const CommandPiece& line) override {
     switch (line.code) {
       case PackCommandCode("put"):
         for (size_t i = 1; i < line.written; ++i) {

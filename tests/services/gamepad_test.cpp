@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/files.h"
-#include "shell/name_value_file.h"
+#include "engine/name_value_file.h"
 #include "tests/platform/temp_folder.h"
 
 namespace nax::testing {

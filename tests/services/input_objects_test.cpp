@@ -35,7 +35,7 @@ class InputCommandsTest : public InterpreterTest {
     services_.systemKeys = &keys_;
     services_.clock = &rig_.clock;
     Build();
-    InstallInputCommands(*script_, rig_.input, keys_, nullptr);
+    InstallInputCommands(script_->Types(), rig_.input, keys_, nullptr);
   }
   void TearDown() override { script_.reset(); }
 
@@ -114,13 +114,13 @@ TEST_F(InputCommandsTest, BindingCommandsAddOnlyOncePerCodeRemoveAndLock) {
 TEST_F(InputCommandsTest, RedirectedBindingCommandsActOnTheParentTable) {
   Start("@@top\n\\halt");
   TNaxSystemKey childKeys(rig_.input);
-  ScriptServices childServices = services_;
+  ScriptCollaborators childServices = services_;
   childServices.parent = script_.get();
   childServices.systemKeys = &childKeys;
   TNaxScript child(*lookup_, log_, childServices);
   child.AddCatalogue(std::make_unique<TestCommands>(trace_));
   ASSERT_TRUE(child.Init());
-  InstallInputCommands(child, rig_.input, childKeys, &keys_);
+  InstallInputCommands(child.Types(), rig_.input, childKeys, &keys_);
   ASSERT_TRUE(child.RunLine("\\scp,skey\\a,13,\"keyclick\",\"\",0"));
   ASSERT_TRUE(child.RunLine("\\srct,1\\a,27,\"menu\",\"\",0"));
   ASSERT_EQ(childKeys.Bindings().size(), 1u);

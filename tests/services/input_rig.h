@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/headless_display.h"
+#include "platform/headless/display.h"
 #include "platform/input.h"
 #include "services/input_state.h"
 

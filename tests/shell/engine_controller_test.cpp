@@ -7,9 +7,9 @@
 
 #include "data/memory_stream.h"
 #include "graphics/core/png_writer.h"
-#include "platform/headless_display.h"
+#include "platform/headless/display.h"
 #include "script/command_catalogue.h"
-#include "script/command_line.h"
+#include "script/objects/command_piece.h"
 #include "shell/start_up.h"
 #include "tests/platform/temp_folder.h"
 #include "text/encoding.h"
@@ -24,7 +24,7 @@ using text::operator""_sj;
 // "\req,CODE,LABEL" leaves a request for the controller, as the commands that raise them do.
 class RequestCommand final : public CommandCatalogue {
  public:
-  bool Execute(TNaxScript& script, const CommandLine& line) override {
+  bool Execute(TNaxScript& script, const CommandPiece& line) override {
     if (line.Arg(0) != "\\req") return false;
     int code = 0;
     std::from_chars(line.Arg(1).data(), line.Arg(1).data() + line.Arg(1).size(), code);
@@ -44,7 +44,7 @@ class EngineControllerTest : public ::testing::Test {
   void StartGame(std::string_view topLines, std::string_view gameDat = kGameDat,
                  std::string_view answers = "") {
     controller_.reset();
-    services_.reset();
+    engine_.reset();
     platform_.reset();
     WriteFixture(data_ / "System" / "etc" / "Game.dat", gameDat);
     WriteFixture(data_ / "System" / "etc" / "Message.Dat",
@@ -56,14 +56,14 @@ class EngineControllerTest : public ::testing::Test {
     platform_ = platform::Platform::Create({.headless = true,
                                             .gameFolder = game_.path(),
                                             .writeRoot = root_.path(),
-                                            .inputScript = game_.path() / "input.txt",
+                                            .inputFile = game_.path() / "input.txt",
                                             .dialogLog = &dialogLog_},
                                            &error);
     ASSERT_TRUE(platform_) << error;
-    services_ = std::make_unique<EngineServices>(*platform_);
+    engine_ = std::make_unique<Engine>(*platform_);
     StartUpFailure failure;
-    ASSERT_TRUE(PrepareEngine(*services_, failure));
-    controller_ = std::make_unique<TNaxSystem>(*services_, /*debug=*/false);
+    ASSERT_TRUE(PrepareEngine(*engine_, failure));
+    controller_ = std::make_unique<TNaxSystem>(*engine_, /*debug=*/false);
     ASSERT_TRUE(controller_->Setup());
     controller_->GameScript().AddCatalogue(std::make_unique<RequestCommand>());
     platform_->BeginFrame(1);
@@ -71,9 +71,9 @@ class EngineControllerTest : public ::testing::Test {
   }
 
   // Pump calls until a frame ran; its result.
-  uint8_t NextFrame() {
+  std::optional<EngineMode> NextFrame() {
     const uint64_t before = controller_->FramesRun();
-    uint8_t result = 0;
+    std::optional<EngineMode> result;
     while (controller_->FramesRun() == before) {
       platform_->BeginFrame(before + 1);
       result = controller_->FrameStep();
@@ -86,7 +86,7 @@ class EngineControllerTest : public ::testing::Test {
   TempFolder root_;
   std::ostringstream dialogLog_;
   std::unique_ptr<platform::Platform> platform_;
-  std::unique_ptr<EngineServices> services_;
+  std::unique_ptr<Engine> engine_;
   std::unique_ptr<TNaxSystem> controller_;
 };
 
@@ -111,7 +111,7 @@ TEST_F(EngineControllerTest, TheCaptionShowsItsStatisticsOnceASecondHasPassed) {
 
 TEST_F(EngineControllerTest, TheFrameThatSetsExitReturnsItWithoutADialog) {
   StartGame("\\req,1");
-  EXPECT_EQ(NextFrame(), static_cast<uint8_t>(EngineMode::kExit));
+  EXPECT_EQ(NextFrame(), EngineMode::kExit);
   EXPECT_EQ(dialogLog_.str(), "");
 }
 
@@ -131,9 +131,9 @@ TEST_F(EngineControllerTest, ARequestLabelRedirectsAllButFourRequests) {
 TEST_F(EngineControllerTest, BackToTitleFromTheCloseBoxResetsAndKeepsRunning) {
   StartGame("", kGameDat, "1 answer 0\n");
   NextFrame();
-  services_->errors.LogLine("before the reset");
+  engine_->errors.LogLine("before the reset");
   EXPECT_FALSE(controller_->CloseRequested());
-  EXPECT_TRUE(services_->errors.Lines().empty());  // the reset cleared the error list
+  EXPECT_TRUE(engine_->errors.Lines().empty());  // the reset cleared the error list
   EXPECT_EQ(controller_->Mode(), EngineMode::kGameThread);
   EXPECT_NE(dialogLog_.str().find("-> 0 (answered)"), std::string::npos) << dialogLog_.str();
 }
@@ -198,8 +198,8 @@ TEST_F(EngineControllerTest, AScriptErrorStopsTheInterpreterUntilAReset) {
   StartGame("\\nosuchcommand");
   NextFrame();  // the error happens in this frame; the next one stops
   NextFrame();
-  ASSERT_EQ(controller_->Stop(), StopState::kScriptError);
-  EXPECT_FALSE(services_->errors.ScriptErrorFlag());  // the error screen took it
+  ASSERT_EQ(controller_->CurrentStopState(), StopState::kScriptError);
+  EXPECT_FALSE(engine_->errors.ScriptErrorFlag());  // the error screen took it
   const auto& display = static_cast<platform::HeadlessDisplay&>(platform_->display());
   ASSERT_EQ(display.Overlay().size(), 3u);  // the heading, the error and where it happened
   EXPECT_EQ(display.Overlay()[0].text, "■スクリプトエラー"_sj);
@@ -209,7 +209,7 @@ TEST_F(EngineControllerTest, AScriptErrorStopsTheInterpreterUntilAReset) {
   NextFrame();
   EXPECT_EQ(controller_->GameScript().Reader().PositionText(), position);
   controller_->Reset();
-  EXPECT_EQ(controller_->Stop(), StopState::kRunning);
+  EXPECT_EQ(controller_->CurrentStopState(), StopState::kRunning);
   EXPECT_TRUE(display.Overlay().empty());
 }
 
@@ -227,22 +227,22 @@ TEST_F(EngineControllerTest, ScreenCapturesAreVirtualFiles) {
   NextFrame();
   for (const char* name : {"$$$gamethreadimage,0.bmp", "$$$GameThreadImage,1.bmp",
                            "$$$systemthreadimagez,12.bmp", "$$$gamethreadimagez,x.bmp"}) {
-    auto bitmap = services_->data.LoadGameData(name);
+    auto bitmap = engine_->data.LoadGameData(name);
     ASSERT_TRUE(bitmap) << name;
     EXPECT_EQ(bitmap->View().substr(0, 2), "BM") << name;
   }
-  EXPECT_FALSE(services_->data.LoadGameData("$$$gamethreadimage,2.bmp"));
-  EXPECT_FALSE(services_->data.LoadGameData("$$$gamethreadimage,0.png"));
+  EXPECT_FALSE(engine_->data.LoadGameData("$$$gamethreadimage,2.bmp"));
+  EXPECT_FALSE(engine_->data.LoadGameData("$$$gamethreadimage,0.png"));
 }
 
 TEST_F(EngineControllerTest, FileImportReadsAFileFromOutsideTheGame) {
   StartGame("");
   TempFolder outside;
   WriteFixture(outside.path() / "note.txt", "outside");
-  auto stream = services_->data.LoadGameData("$$$fileimport," + (outside.path() / "note.txt").string());
+  auto stream = engine_->data.LoadGameData("$$$fileimport," + (outside.path() / "note.txt").string());
   ASSERT_TRUE(stream);
   EXPECT_EQ(stream->View(), "outside");
-  EXPECT_EQ(services_->data.ResolveGameData("$$$fileimport,/no/such/file"), "");
+  EXPECT_EQ(engine_->data.ResolveGameData("$$$fileimport,/no/such/file"), "");
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+// The engine-wide services the shell builds before the controller and hands to everything
+// that runs: settings, message table, error log, boxes, data lookup, the shared random
+// sequence, the run-time random generator, and the regular-expression and line-rewriting
+// facilities.
+#pragma once
+
+#include "data/data_lookup.h"
+#include "data/runtime_random.h"
+#include "data/shared_random.h"
+#include "platform/platform.h"
+#include "plugins/regexp/regexp.h"
+#include "plugins/replace/script_replace.h"
+#include "engine/error_log.h"
+#include "engine/message_table.h"
+#include "engine/system_data.h"
+#include "engine/system_dialogs.h"
+
+namespace nax {
+
+struct Engine {
+  // The application's title until the game definition names the game.
+  static constexpr std::string_view kInitialTitle = "ZEPH";
+
+  explicit Engine(platform::Platform& platform)
+      : platform(platform),
+        errors(&platform.files()),
+        dialogs(platform.dialogs(), messages, std::string(kInitialTitle)),
+        data(platform.files()) {}
+
+  platform::Platform& platform;
+  MessageTable messages;
+  ErrorLog errors;
+  SystemDialogs dialogs;
+  TSystemData settings;  // live
+  TSystemData defaults;  // the game's defaults, for the reset buttons
+  DataLookup data;
+  SharedRandom sharedRandom;
+  RuntimeRandom random;
+  TBRegExp regexp;
+  TScriptReplaceDLL lineRewriter;
+};
+
+}  // namespace nax

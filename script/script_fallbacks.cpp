@@ -1,0 +1,107 @@
+#include <optional>
+
+#include "data/label_log.h"
+#include "data/runtime_random.h"
+#include "data/shared_random.h"
+#include "engine/message_table.h"
+#include "engine/system_data.h"
+#include "platform/clock.h"
+#include "plugins/regexp/regexp.h"
+#include "plugins/replace/script_replace.h"
+#include "script/script_collaborators.h"
+
+namespace nax {
+namespace {
+
+class NoInput final : public ScriptInput {
+ public:
+  ScreenPoint MousePosition() const override { return kNoMouse; }
+  bool FirstButtonHeld() const override { return false; }
+  void SetMousePosition(int, int) override {}
+  void ApplySettings(int32_t, bool) override {}
+  void Reset() override {}
+};
+
+class NoSystemKeys final : public SystemKeyTable {
+ public:
+  std::optional<SystemKeyTrigger> Poll() override { return std::nullopt; }
+  void Clear() override {}
+};
+
+class NoSound final : public ScriptSound {
+ public:
+  int StreamState(int32_t) const override { return 0; }
+  double StreamPositionSeconds(int32_t) const override { return 0.0; }
+  bool VoicePlaying() const override { return false; }
+  void SuspendUpdates(bool) override {}
+};
+
+class NoOverlays final : public ScriptOverlays {
+ public:
+  void Reset() override {}
+  void Advance(int32_t, std::string_view, std::string_view) override {}
+  void Draw(TARGB8888CellDraw&) override {}
+  void StartSceneSkip() override {}
+  void AdvanceSceneSkip(int32_t) override {}
+  void DrawSceneSkip(TARGB8888&) override {}
+};
+
+class NoPlugins final : public ObjectPluginHost {
+ public:
+  std::unique_ptr<TNaxObjectDataCustom> CreateObject(std::string_view, std::string_view) override {
+    return nullptr;
+  }
+};
+
+// A clock that never moves: the pause of a pressed system button takes no time.
+class StillClock final : public platform::Clock {
+ public:
+  uint64_t NowMs() const override { return 0; }
+  void Sleep(uint32_t) override {}
+  void IdleUntil(uint64_t) override {}
+  uint32_t RandomSeed() const override { return 0; }
+};
+
+}  // namespace
+
+struct ScriptFallbacks::Parts {
+  MessageTable messages;
+  TSystemData systemData;
+  StillClock clock;
+  RuntimeRandom random;
+  SharedRandom sharedRandom;
+  TLabelLog readLog;
+  TBRegExp regexp;
+  TScriptReplaceDLL lineRewriter;
+  NoInput input;
+  NoSystemKeys systemKeys;
+  NoSound sound;
+  NoOverlays overlays;
+  NoPlugins plugins;
+};
+
+ScriptFallbacks::ScriptFallbacks() : parts_(std::make_unique<Parts>()) {}
+ScriptFallbacks::~ScriptFallbacks() = default;
+
+ScriptCollaborators ScriptFallbacks::Complete(ScriptCollaborators given) {
+  Parts& parts = *parts_;
+  auto fill = [](auto*& pointer, auto& fallback) {
+    if (!pointer) pointer = &fallback;
+  };
+  fill(given.messages, parts.messages);
+  fill(given.systemData, parts.systemData);
+  fill(given.clock, parts.clock);
+  fill(given.random, parts.random);
+  fill(given.sharedRandom, parts.sharedRandom);
+  fill(given.readLog, parts.readLog);
+  fill(given.regexp, parts.regexp);
+  fill(given.lineRewriter, parts.lineRewriter);
+  fill(given.input, parts.input);
+  fill(given.systemKeys, parts.systemKeys);
+  fill(given.sound, parts.sound);
+  fill(given.overlays, parts.overlays);
+  fill(given.plugins, parts.plugins);
+  return given;
+}
+
+}  // namespace nax
