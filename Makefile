@@ -1,14 +1,18 @@
 # The two set-up commands of the README, and a few conveniences around them.
 #   make run   - installs what is missing, builds optimised and plays the demo game
 #   make test  - installs what is missing, builds with sanitizers and runs every test
+#   make check - the quick loop: unit and game tests of a normal (unsanitised) build
 
 JOBS ?= 2
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 BENCH_DIR := build/bench
+CHECK_DIR := build/check
 DEMO_SCREENSHOT := $(RELEASE_DIR)/demo-screenshot.png
+# Saves, settings and logs of `make run` stay in the build folder.
+RUN_ROOT := $(RELEASE_DIR)/run
 
-.PHONY: run test bench deps release clean
+.PHONY: run test check bench deps release clean
 
 deps:
 	@scripts/install-deps
@@ -19,9 +23,10 @@ release: deps
 
 run: release
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  $(RELEASE_DIR)/nax games/demo; \
+	  $(RELEASE_DIR)/nax --write-root $(RUN_ROOT); \
 	else \
-	  $(RELEASE_DIR)/nax --headless --frames 200 --screenshot $(DEMO_SCREENSHOT) games/demo && \
+	  $(RELEASE_DIR)/nax --headless --frames 200 --screenshot $(DEMO_SCREENSHOT) \
+	    --write-root $(RUN_ROOT) && \
 	  echo "No display: played the demo headless; its last frame is $(DEMO_SCREENSHOT)"; \
 	fi
 
@@ -31,6 +36,11 @@ test: deps
 	  -DNAX_SANITIZE=ON -DNAX_FUZZ=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j$(JOBS)
 	@ctest --test-dir $(TEST_DIR) --output-on-failure -j$(JOBS)
+
+check: deps
+	@cmake -S . -B $(CHECK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(CHECK_DIR) -j$(JOBS)
+	@ctest --test-dir $(CHECK_DIR) --output-on-failure -j$(JOBS) -L 'unit|game'
 
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DNAX_TESTS=OFF -DNAX_BENCH=ON >/dev/null

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "script/core_object_commands.h"
 #include "script/objects/object_types.h"
 
 namespace nax {
@@ -94,6 +95,8 @@ TEST(ObjectTypes, EveryKeywordHasItsTypeAndKind) {
   }
   EXPECT_EQ(types.Find("IMG"), nullptr);  // callers lower the keyword
   EXPECT_EQ(types.Find("plugin"), nullptr);
+  EXPECT_EQ(types.Handler(object_type::kTcp), nullptr);  // handlers come from install functions
+  InstallCoreObjectCommands(types);
   EXPECT_NE(types.Handler(object_type::kTcp), nullptr);
   EXPECT_EQ(types.Handler(object_type::kImage), nullptr);
 }

@@ -1,0 +1,16 @@
+// Nax ƒfƒ‚: the start-up script.
+// "@@reset" runs after every return to the title; "@@top" once when the game starts.
+@@reset
+\jmp,@@play
+
+@@top
+// The player's inputs: the left button clicks where the mouse is, Enter (held: repeating)
+// clicks without a position.
+\scp,skey
+\a,$10001,"click"
+\a,$2000D,"keyclick"
+\svar,int,clicks
+@@play
+\clk
+\cal,clicks=clicks+1
+\jmp,@@play

@@ -1,0 +1,3 @@
+// System scripts: labels that replace the engine's built-in screens.
+@@top
+\wait,0
