@@ -35,6 +35,18 @@ std::optional<std::string> GoLine(std::string_view label, std::string_view file)
   return "\\go,\"" + std::string(label) + "\",\"" + std::string(file) + "\"";
 }
 
+// Groups 0, 1 and 2 (music, voice, effects): the player's volume times the game's
+// multiplier over 256, or 0 when muted.
+std::array<int, 3> PlayerGroupVolumes(const TSystemData& data) {
+  const PlayerSettings& player = data.settings;
+  const auto level = [](int32_t volume, int32_t multiplier, int32_t mute) {
+    return mute == 1 ? 0 : int(int64_t(volume) * multiplier / 256);
+  };
+  return {level(player.bgmVolume, data.game.mulBGMVolume, player.bgmMute),
+          level(player.voiceVolume, data.game.mulVOICEVolume, player.voiceMute),
+          level(player.seVolume, data.game.mulSEVolume, player.seMute)};
+}
+
 }  // namespace
 
 TNaxSystem::TNaxSystem(EngineServices& services, bool debug)
@@ -51,6 +63,8 @@ TNaxSystem::~TNaxSystem() {
   services_.data.OnDataLoad = nullptr;
   systemScript_.reset();
   gameScript_.reset();
+  scriptSound_.reset();
+  sound_.reset();
 }
 
 std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNaxSystemKey& keys) {
@@ -66,6 +80,7 @@ std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNax
   scriptServices.lineRewriter = &services_.lineRewriter;
   scriptServices.input = &input_;
   scriptServices.systemKeys = &keys;
+  scriptServices.sound = scriptSound_.get();
   scriptServices.screenWidth = services_.settings.game.screenWidth;
   scriptServices.screenHeight = services_.settings.game.screenHeight;
   auto script = std::make_unique<TNaxScript>(services_.data, services_.errors, scriptServices);
@@ -80,6 +95,12 @@ bool TNaxSystem::Setup() {
     services_.sharedRandom.Replace(table->Bytes());
   }
   if (debug_) ReadDebugData(debugData_, platform_.files());
+  platform::Clock& clock = platform_.clock();
+  sound_ = std::make_unique<TSound>(platform_.audio(), services_.data,
+                                    [&clock] { return uint32_t(clock.NowMs()); },
+                                    services_.settings.settings.streamLength);
+  sound_->SetForceDirectSound(services_.settings.settings.forceDirectSoundMode != 0);
+  scriptSound_ = std::make_unique<TSoundScriptSound>(*sound_);
   gameScript_ = MakeInterpreter(nullptr, gameKeys_);
   if (!gameScript_) return false;
   systemScript_ = MakeInterpreter(gameScript_.get(), systemKeys_);
@@ -93,6 +114,7 @@ bool TNaxSystem::Setup() {
 }
 
 void TNaxSystem::Start() {
+  ApplySettings();
   input_.Reset();
   Reset();
   gameScript_->RunLine(*GoLine("@@top", kStartUpScript));
@@ -100,6 +122,7 @@ void TNaxSystem::Start() {
 
 bool TNaxSystem::Reset() {
   SetActive(true);
+  sound_->ClearAll();
   services_.errors.ClearErrors();
   systemScript_->Reset();
   gameScript_->Reset();
@@ -224,7 +247,7 @@ void TNaxSystem::ActOnRequest(TNaxScript& script) {
     case request::kFullScreen:
       platform_.display().SetFullScreen(!platform_.display().IsFullScreen());
       break;
-    case request::kApplySettings: ServiceNotAvailable("applying the settings"); break;
+    case request::kApplySettings: ApplySettings(); break;
     case request::kResetConfirm: SetMode(EngineMode::kResetConfirm); break;
     case request::kReset: Reset(); break;
     case request::kSaveScreen: SetMode(EngineMode::kSaveScreen); break;
@@ -279,7 +302,12 @@ void TNaxSystem::Minimise() {
   display.Minimise();
 }
 
-void TNaxSystem::SetActive(bool active) { active_ = active; }
+void TNaxSystem::SetActive(bool active) {
+  active_ = active;
+  if (sound_) sound_->Enable(active);
+}
+
+void TNaxSystem::ApplySettings() { sound_->SetPlayerGroupVolumes(PlayerGroupVolumes(services_.settings)); }
 
 void TNaxSystem::Present(bool) {
   platform::Display& display = platform_.display();
