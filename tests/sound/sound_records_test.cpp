@@ -17,6 +17,17 @@ MemoryStream Written(Record& record, void (*sync)(Serializer&, Record&)) {
   return out;
 }
 
+// The record read back from `in` (from its start); reading it writes the same bytes again.
+template <typename Record>
+Record ReadBack(MemoryStream& in, void (*sync)(Serializer&, Record&)) {
+  in.Seek(0);
+  Record back;
+  Serializer s(in, Serializer::Direction::kRead);
+  sync(s, back);
+  EXPECT_FALSE(s.Failed());
+  return back;
+}
+
 int32_t I32At(const MemoryStream& stream, size_t offset) {
   int32_t value = 0;
   std::memcpy(&value, stream.Bytes().data() + offset, 4);
@@ -44,11 +55,7 @@ TEST(SoundRecords, AnEffectRecordIs274BytesInItsFixedLayout) {
   EXPECT_EQ(I32At(out, 142), 77);
   EXPECT_TRUE(std::all_of(bytes.begin() + 146, bytes.end(), [](uint8_t b) { return b == 0; }));
 
-  out.Seek(0);
-  EffectRecord back;
-  Serializer in(out, Serializer::Direction::kRead);
-  SyncEffectRecord(in, back);
-  EXPECT_FALSE(in.Failed());
+  EffectRecord back = ReadBack(out, SyncEffectRecord);
   EXPECT_EQ(Written(back, SyncEffectRecord).Bytes(), out.Bytes());
 }
 
@@ -87,11 +94,7 @@ TEST(SoundRecords, AStreamRecordIs1313BytesInItsFixedLayout) {
   EXPECT_EQ(I32At(out, 1193), 104);  // p4
   EXPECT_TRUE(std::all_of(bytes.begin() + 1197, bytes.end(), [](uint8_t b) { return b == 0; }));
 
-  out.Seek(0);
-  StreamRecord back;
-  Serializer in(out, Serializer::Direction::kRead);
-  SyncStreamRecord(in, back);
-  EXPECT_FALSE(in.Failed());
+  StreamRecord back = ReadBack(out, SyncStreamRecord);
   EXPECT_EQ(Written(back, SyncStreamRecord).Bytes(), out.Bytes());
 }
 
@@ -103,10 +106,7 @@ TEST(SoundRecords, ReadingClampsLevelsAndReplacesNonFiniteValues) {
   record.bands[8] = -std::numeric_limits<float>::infinity();
   record.position = std::numeric_limits<float>::infinity();
   MemoryStream out = Written(record, SyncStreamRecord);
-  out.Seek(0);
-  StreamRecord back;
-  Serializer in(out, Serializer::Direction::kRead);
-  SyncStreamRecord(in, back);
+  const StreamRecord back = ReadBack(out, SyncStreamRecord);
   EXPECT_EQ(back.volume, 255);
   EXPECT_EQ(back.group, 0);
   EXPECT_EQ(back.bands[7], 1.0f);
