@@ -141,6 +141,17 @@ TEST(TDSound, LoadingKeepsTheSameNameUnlessForcedAndFailsCleanly) {
   EXPECT_EQ(s.MemoryInUse(), 16u * 16384u);  // only the stream decoders' buffers
 }
 
+// Virtual names stand for content that changes: they load again every time.
+TEST(TDSound, AVirtualNameIsAlwaysLoadedAgain) {
+  EffectRun run;
+  run.data().OnDataExists = [](const std::string& name) { return name.starts_with("$$$"); };
+  run.data().OnDataLoad = [](const std::string&) { return test::OggStream(kBlip); };
+  ASSERT_TRUE(run.s().LoadEffect(kChannel, "$$$capture", 0, false, kEffectGroup));
+  run.s().PlayEffect(kChannel, false, 0);
+  ASSERT_TRUE(run.s().LoadEffect(kChannel, "$$$capture", 0, false, kEffectGroup));
+  EXPECT_EQ(run.s().EffectState(kChannel), kSoundStopped);
+}
+
 TEST(TDSound, ForcedDirectSoundModeLoadsSilently) {
   EffectRun run;
   run.s().SetForceDirectSound(true);

@@ -29,7 +29,7 @@ class SoundRun {
   // Puts an encoded sound into the game's first data folder.
   void Put(const std::string& name, const OggRecipe& recipe);
   TSound& sound() { return *sound_; }
-  const DataLookup& data() const { return *data_; }
+  DataLookup& data() { return *data_; }
   void Advance(uint64_t ms) { clock_.Advance(ms); }
   uint64_t NowMs() const { return clock_.NowMs(); }
   // Ends the session; every frame the device played, interleaved.
