@@ -17,7 +17,13 @@ class AudioDevice {
   // device's own thread, or in a headless run on the thread that moves the virtual clock.
   using MixCallback = std::function<void(std::span<int16_t> samples)>;
 
+  // A real-time device calls the mixer on its own thread as the hardware plays; a
+  // virtual-time one calls it on the thread that moves the virtual clock, exactly as
+  // many frames as time passed, so whatever the mixer does inside the call repeats.
+  enum class Timing { kRealTime, kVirtualTime };
+
   virtual ~AudioDevice() = default;
+  virtual Timing timing() const = 0;
   // Starts playing through `mix`; false when there is no device (the game stays silent).
   virtual bool Open(MixCallback mix) = 0;
   virtual bool IsOpen() const = 0;

@@ -35,6 +35,18 @@ std::optional<std::string> GoLine(std::string_view label, std::string_view file)
   return "\\go,\"" + std::string(label) + "\",\"" + std::string(file) + "\"";
 }
 
+// Groups 0, 1 and 2 (music, voice, effects): the player's volume times the game's
+// multiplier over 256, or 0 when muted.
+std::array<int, 3> PlayerGroupVolumes(const TSystemData& data) {
+  const PlayerSettings& player = data.settings;
+  const auto level = [](int32_t volume, int32_t multiplier, int32_t mute) {
+    return mute == 1 ? 0 : int(int64_t(volume) * multiplier / 256);
+  };
+  return {level(player.bgmVolume, data.game.mulBGMVolume, player.bgmMute),
+          level(player.voiceVolume, data.game.mulVOICEVolume, player.voiceMute),
+          level(player.seVolume, data.game.mulSEVolume, player.seMute)};
+}
+
 }  // namespace
 
 TNaxSystem::TNaxSystem(Engine& engine, bool debug)
@@ -51,6 +63,8 @@ TNaxSystem::~TNaxSystem() {
   engine_.data.OnDataLoad = nullptr;
   systemScript_.reset();
   gameScript_.reset();
+  scriptSound_.reset();
+  sound_.reset();
 }
 
 std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNaxSystemKey& keys) {
@@ -66,6 +80,7 @@ std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNax
   collaborators.lineRewriter = &engine_.lineRewriter;
   collaborators.input = &input_;
   collaborators.systemKeys = &keys;
+  collaborators.sound = scriptSound_.get();
   collaborators.screenWidth = engine_.settings.game.screenWidth;
   collaborators.screenHeight = engine_.settings.game.screenHeight;
   collaborators.random = &engine_.random;
@@ -89,6 +104,12 @@ bool TNaxSystem::Setup() {
     engine_.sharedRandom.Replace(table->Bytes());
   }
   if (debug_) ReadDebugData(debugData_, platform_.files());
+  platform::Clock& clock = platform_.clock();
+  sound_ = std::make_unique<TSound>(platform_.audio(), engine_.data,
+                                    [&clock] { return uint32_t(clock.NowMs()); },
+                                    engine_.settings.settings.streamLength);
+  sound_->SetForceDirectSound(engine_.settings.settings.forceDirectSoundMode != 0);
+  scriptSound_ = std::make_unique<TSoundScriptSound>(*sound_);
   gameScript_ = MakeInterpreter(nullptr, gameKeys_);
   if (!gameScript_) return false;
   systemScript_ = MakeInterpreter(gameScript_.get(), systemKeys_);
@@ -102,6 +123,7 @@ bool TNaxSystem::Setup() {
 }
 
 void TNaxSystem::Start() {
+  ApplySettings();
   input_.Reset();
   Reset();
   gameScript_->RunLine(*GoLine("@@top", kStartUpScript));
@@ -109,6 +131,7 @@ void TNaxSystem::Start() {
 
 bool TNaxSystem::Reset() {
   SetActive(true);
+  sound_->ClearAll();
   engine_.errors.ClearErrors();
   systemScript_->Reset();
   gameScript_->Reset();
@@ -239,7 +262,7 @@ void TNaxSystem::ActOnRequest(TNaxScript& script) {
     case request::kFullScreen:
       platform_.display().SetFullScreen(!platform_.display().IsFullScreen());
       break;
-    case request::kApplySettings: ServiceNotAvailable("applying the settings"); break;
+    case request::kApplySettings: ApplySettings(); break;
     case request::kResetConfirm: SetMode(EngineMode::kResetConfirm); break;
     case request::kReset: Reset(); break;
     case request::kSaveScreen: SetMode(EngineMode::kSaveScreen); break;
@@ -294,7 +317,12 @@ void TNaxSystem::Minimise() {
   display.Minimise();
 }
 
-void TNaxSystem::SetActive(bool active) { active_ = active; }
+void TNaxSystem::SetActive(bool active) {
+  active_ = active;
+  if (sound_) sound_->Enable(active);
+}
+
+void TNaxSystem::ApplySettings() { sound_->SetPlayerGroupVolumes(PlayerGroupVolumes(engine_.settings)); }
 
 void TNaxSystem::Present(bool) {
   platform::Display& display = platform_.display();

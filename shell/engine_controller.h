@@ -17,6 +17,8 @@
 #include "engine/debug_data.h"
 #include "engine/engine.h"
 #include "shell/frame_pacer.h"
+#include "shell/script_sound.h"
+#include "sound/sound_channels.h"
 
 namespace nax {
 
@@ -68,10 +70,14 @@ class TNaxSystem {
   bool OpenSystemScript(std::string_view label);
   // Suspends or resumes the engine (the window minimised with MinimizeSystemStop).
   void SetActive(bool active);
+  // Puts the player's settings into effect (at start-up and when a script asks).
+  void ApplySettings();
   void Present(bool full);
 
   TNaxScript& CurrentScript();
   TNaxScript& GameScript() { return *gameScript_; }
+  // The sound channels (after Setup).
+  TSound& Sound() { return *sound_; }
 
   // The window's close box: true when the window may close now.
   bool CloseRequested();
@@ -126,6 +132,9 @@ class TNaxSystem {
   TInput input_;
   TNaxSystemKey gameKeys_;
   TNaxSystemKey systemKeys_;
+  // Made before the interpreters and freed after them.
+  std::unique_ptr<TSound> sound_;
+  std::unique_ptr<TSoundScriptSound> scriptSound_;
   std::unique_ptr<TNaxScript> gameScript_;
   std::unique_ptr<TNaxScript> systemScript_;
   DebugData debugData_;

@@ -16,6 +16,12 @@ constexpr size_t kBufferGranule = 1024;
 }  // namespace
 
 std::optional<std::vector<int16_t>> DecodeWholeFile(const MemoryStream& file, std::string* error) {
+  std::optional<TVelSDWaveData> sound = DecodeWholeSound(file, error);
+  if (!sound) return std::nullopt;
+  return std::move(sound->samples);
+}
+
+std::optional<TVelSDWaveData> DecodeWholeSound(const MemoryStream& file, std::string* error) {
   TOggData decoder(kDecoderBufferBytes, nullptr);
   if (!decoder.Open(std::make_unique<MemoryStream>(file.Bytes()), error)) return std::nullopt;
   decoder.SetVolume(0.0, 1.0);
@@ -26,7 +32,7 @@ std::optional<std::vector<int16_t>> DecodeWholeFile(const MemoryStream& file, st
       (std::max(soundBytes, kMinBufferBytes) + kBufferGranule - 1) / kBufferGranule * kBufferGranule;
   std::vector<int16_t> samples(bufferBytes / 2, 0);
   decoder.DecodeBlock(std::span(samples).first(soundBytes / 2), 0);
-  return samples;
+  return TVelSDWaveData{std::move(samples), soundBytes / TOggData::kBytesPerFrame};
 }
 
 }  // namespace nax

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/memory_stream.h"
+#include "sound/wave_data.h"
 
 namespace nax {
 
@@ -19,5 +20,8 @@ inline constexpr size_t kMaxWholeFileBytes = size_t(256) << 20;
 // stream; `error` then gets OggLoadErrorText().
 std::optional<std::vector<int16_t>> DecodeWholeFile(const MemoryStream& file,
                                                     std::string* error = nullptr);
+// The same, with the number of frames that are the sound itself.
+std::optional<TVelSDWaveData> DecodeWholeSound(const MemoryStream& file,
+                                               std::string* error = nullptr);
 
 }  // namespace nax

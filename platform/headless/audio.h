@@ -20,6 +20,7 @@ class HeadlessAudio final : public AudioDevice {
   HeadlessAudio(VirtualClock& clock, std::unique_ptr<WavWriter> recording);
   ~HeadlessAudio() override;
 
+  Timing timing() const override { return Timing::kVirtualTime; }
   bool Open(MixCallback mix) override;
   bool IsOpen() const override;
   void Close() override;

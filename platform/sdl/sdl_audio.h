@@ -15,6 +15,7 @@ class SdlAudio final : public AudioDevice {
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
+  Timing timing() const override { return Timing::kRealTime; }
   bool Open(MixCallback mix) override;
   bool IsOpen() const override { return device_ != 0; }
   void Close() override;

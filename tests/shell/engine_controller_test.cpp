@@ -128,6 +128,20 @@ TEST_F(EngineControllerTest, ARequestLabelRedirectsAllButFourRequests) {
   }
 }
 
+TEST_F(EngineControllerTest, ThePlayersVolumesReachTheSoundGroupsAtStartAndWhenAsked) {
+  StartGame("\\req,6", std::string(kGameDat) + "MulBGMVolume=128\nMulSEVolume=64\n");
+  TSound& sound = controller_->Sound();
+  EXPECT_EQ(sound.GroupVolume(0), 127);
+  EXPECT_EQ(sound.GroupVolume(1), 255);
+  EXPECT_EQ(sound.GroupVolume(2), 63);
+  services_->settings.settings.bgmMute = 1;
+  services_->settings.settings.voiceVolume = 100;
+  NextFrame();
+  EXPECT_EQ(sound.GroupVolume(0), 0);
+  EXPECT_EQ(sound.GroupVolume(1), 100);
+  EXPECT_EQ(dialogLog_.str(), "");
+}
+
 TEST_F(EngineControllerTest, BackToTitleFromTheCloseBoxResetsAndKeepsRunning) {
   StartGame("", kGameDat, "1 answer 0\n");
   NextFrame();
