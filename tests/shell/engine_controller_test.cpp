@@ -134,8 +134,8 @@ TEST_F(EngineControllerTest, ThePlayersVolumesReachTheSoundGroupsAtStartAndWhenA
   EXPECT_EQ(sound.GroupVolume(0), 127);
   EXPECT_EQ(sound.GroupVolume(1), 255);
   EXPECT_EQ(sound.GroupVolume(2), 63);
-  services_->settings.settings.bgmMute = 1;
-  services_->settings.settings.voiceVolume = 100;
+  engine_->settings.settings.bgmMute = 1;
+  engine_->settings.settings.voiceVolume = 100;
   NextFrame();
   EXPECT_EQ(sound.GroupVolume(0), 0);
   EXPECT_EQ(sound.GroupVolume(1), 100);
