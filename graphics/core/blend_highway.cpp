@@ -110,6 +110,7 @@ struct HighwayLanes {
                   hn::Zero(d64));
   }
   static bool AllPairs(M m) { return hn::AllTrue(D64(), m); }
+  static bool NoPairs(M m) { return hn::AllFalse(D64(), m); }
   static P Select(M m, P yes, P no) {
     const D64 d64;
     return hn::BitCast(DP(), hn::IfThenElse(m, hn::BitCast(d64, yes), hn::BitCast(d64, no)));

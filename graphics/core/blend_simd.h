@@ -89,7 +89,12 @@ void BlendRow(uint32_t* out, const uint32_t* dst, const uint32_t* src, int pairs
       if (out != dst) I::Store(out + 2 * i, d);
       continue;
     }
-    I::Store(out + 2 * i, I::Select(skip, d, CombinePixels<I, Changed, K>(s, d, mul, add)));
+    const auto result = CombinePixels<I, Changed, K>(s, d, mul, add);
+    if (I::NoPairs(skip)) {
+      I::Store(out + 2 * i, result);
+    } else {
+      I::Store(out + 2 * i, I::Select(skip, d, result));
+    }
   }
   ScalarKernels().blend[Changed][K](out + 2 * i, dst + 2 * i, src + 2 * i, pairs - i, change);
 }

@@ -51,6 +51,7 @@ struct Sse2 {
     return _mm_and_si128(transparent, _mm_shuffle_epi32(transparent, 0xB1));
   }
   static bool AllPairs(M m) { return _mm_movemask_epi8(m) == 0xFFFF; }
+  static bool NoPairs(M m) { return _mm_movemask_epi8(m) == 0; }
   static P Select(M m, P yes, P no) {
     return _mm_or_si128(_mm_and_si128(m, yes), _mm_andnot_si128(m, no));
   }
