@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -168,8 +169,10 @@ void BM_Mode2Kernel(benchmark::State& state, const blend::Kernels* kernels) {
   SetPixels(state, w, h);
 }
 
+// Three runs of each, of which the ratios take the fastest: on a shared machine the
+// slower runs measure the neighbours.
 void Sizes(benchmark::internal::Benchmark* b) {
-  b->Args({800, 600})->Args({1280, 720})->Unit(benchmark::kMicrosecond);
+  b->Args({800, 600})->Args({1280, 720})->Unit(benchmark::kMicrosecond)->Repetitions(3);
 }
 
 BENCHMARK(BM_Memcpy)->Apply(Sizes);
@@ -192,14 +195,17 @@ void RegisterKernelBenchmarks() {
   }
 }
 
-// Keeps each run's CPU time so that the ratios can be printed after the table (CPU time:
-// the wall clock also counts whatever else the machine runs).
+// Keeps each benchmark's fastest CPU time so that the ratios can be printed after the
+// table (CPU time: the wall clock also counts whatever else the machine runs).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+        const double time = run.GetAdjustedCPUTime();
+        auto [entry, added] = times_.try_emplace(name, time);
+        if (!added) entry->second = std::min(entry->second, time);
       }
     }
     ConsoleReporter::ReportRuns(runs);
