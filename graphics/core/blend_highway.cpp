@@ -125,10 +125,15 @@ struct HighwayLanes {
   static P AlphaBlend(P s, P d) {
     const D8 d8;
     const hn::Repartition<int8_t, DP> di8;
-    // (128 − k) + (k << 8) with k = 127 − (A >> 1), in the low word of each pixel.
-    const P half = hn::ShiftRight<25>(s);
-    const auto weights =
-        hn::BitCast(d8, hn::Sub(hn::Add(half, Splat32(0x7F01)), hn::ShiftLeft<8>(half)));
+    const hn::Repartition<int16_t, DP> di16;
+    const hn::Repartition<int32_t, DP> di32;
+    // (128 − k) + (k << 8) = 0x7F01 − 255 × (A >> 1) with k = 127 − (A >> 1), in the low
+    // word of each pixel: one multiply-add of the words (A >> 1, 0) and (−255, 0).
+    const auto half = hn::BitCast(di16, hn::ShiftRight<25>(s));
+    auto unused = hn::Zero(di32);
+    const auto weights = hn::BitCast(
+        d8, hn::ReorderWidenMulAccumulate(di32, half, hn::BitCast(di16, Splat32(0xFF01)),
+                                          hn::Set(di32, 0x7F01), unused));
     alignas(16) static constexpr uint8_t kSpreadLo[16] = {0, 1, 0, 1, 0, 1, 0, 1,
                                                           4, 5, 4, 5, 4, 5, 4, 5};
     alignas(16) static constexpr uint8_t kSpreadHi[16] = {8,  9,  8,  9,  8,  9,  8,  9,
