@@ -26,29 +26,22 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 #if HWY_ARCH_X86
 // Highway offers neither a multiply-add of unsigned by signed bytes nor a saturating pack
-// that keeps 128-bit blocks apart; the mode-2 blend below needs both.
-HWY_INLINE hn::Vec128<int16_t> MulAddBytes(hn::Vec128<uint8_t> a, hn::Vec128<int8_t> b) {
-  return {_mm_maddubs_epi16(a.raw, b.raw)};
-}
-HWY_INLINE hn::Vec128<int8_t> PackBlocks(hn::Vec128<int16_t> lo, hn::Vec128<int16_t> hi) {
-  return {_mm_packs_epi16(lo.raw, hi.raw)};
-}
+// that keeps 128-bit blocks apart; the mode-2 blend below needs both, at each width.
+#define NAX_BYTE_PAIR_OPS(VEC, PREFIX)                                                   \
+  HWY_INLINE hn::VEC<int16_t> MulAddBytes(hn::VEC<uint8_t> a, hn::VEC<int8_t> b) {       \
+    return {PREFIX##_maddubs_epi16(a.raw, b.raw)};                                       \
+  }                                                                                      \
+  HWY_INLINE hn::VEC<int8_t> PackBlocks(hn::VEC<int16_t> lo, hn::VEC<int16_t> hi) {      \
+    return {PREFIX##_packs_epi16(lo.raw, hi.raw)};                                       \
+  }
+NAX_BYTE_PAIR_OPS(Vec128, _mm)
 #if HWY_TARGET <= HWY_AVX2
-HWY_INLINE hn::Vec256<int16_t> MulAddBytes(hn::Vec256<uint8_t> a, hn::Vec256<int8_t> b) {
-  return {_mm256_maddubs_epi16(a.raw, b.raw)};
-}
-HWY_INLINE hn::Vec256<int8_t> PackBlocks(hn::Vec256<int16_t> lo, hn::Vec256<int16_t> hi) {
-  return {_mm256_packs_epi16(lo.raw, hi.raw)};
-}
+NAX_BYTE_PAIR_OPS(Vec256, _mm256)
 #endif
 #if HWY_TARGET <= HWY_AVX3
-HWY_INLINE hn::Vec512<int16_t> MulAddBytes(hn::Vec512<uint8_t> a, hn::Vec512<int8_t> b) {
-  return {_mm512_maddubs_epi16(a.raw, b.raw)};
-}
-HWY_INLINE hn::Vec512<int8_t> PackBlocks(hn::Vec512<int16_t> lo, hn::Vec512<int16_t> hi) {
-  return {_mm512_packs_epi16(lo.raw, hi.raw)};
-}
+NAX_BYTE_PAIR_OPS(Vec512, _mm512)
 #endif
+#undef NAX_BYTE_PAIR_OPS
 #endif  // HWY_ARCH_X86
 
 // Packed pixels as 32-bit lanes, widened channels as signed 16-bit lanes (four per
