@@ -12,6 +12,8 @@ pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 # vorbisfile's pkg-config file omits -lvorbis.
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbis)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+# Google Highway: the pixel kernels, one source dispatched at run time.
+pkg_check_modules(HWY REQUIRED IMPORTED_TARGET libhwy)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET
   libavformat libavcodec libavutil libswscale libswresample)
 

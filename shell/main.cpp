@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/core/blend.h"
+#include "platform/kernel_choice.h"
 #include "platform/platform.h"
 #include "shell/program_options.h"
 #include "shell/run_loop.h"
@@ -13,6 +15,18 @@ namespace {
 int Fail(const std::string& message) {
   std::cerr << "nax: " << message << "\n";
   return 1;
+}
+
+// A forced table this processor cannot run is refused rather than replaced: a check on
+// the forced table must not quietly run on another.
+bool UseForcedKernels(std::string& error) {
+  const auto forced = nax::platform::ForcedKernelTable();
+  if (!forced || nax::blend::UseKernels(*forced)) return true;
+  error = "NAX_KERNELS=" + *forced + " names no kernel table of this processor; it has";
+  for (const nax::blend::Kernels* kernels : nax::blend::AvailableKernels()) {
+    error += std::string(" ") + kernels->name;
+  }
+  return false;
 }
 
 }  // namespace
@@ -26,6 +40,8 @@ int main(int argc, char** argv) {
     std::cout << nax::ProgramOptionsHelp();
     return 0;
   }
+
+  if (!UseForcedKernels(error)) return Fail(error);
 
   nax::platform::PlatformOptions options;
   options.headless = commandLine->headless;

@@ -1,9 +1,12 @@
 // The pixel kernels behind every hot operation of the image buffer, as a table of row
-// functions. The scalar table is the reference; the SSE2 and AVX2 tables give the same
-// bits faster and are chosen at run time. Rows are processed in pairs of pixels.
+// functions. The scalar table is the reference; one vector table per instruction set
+// gives the same bits faster, and the fastest this processor runs is used unless a
+// developer names another. Rows are processed in pairs of pixels.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace nax::blend {
 
@@ -72,10 +75,17 @@ struct Kernels {
 
 // The plain reference, present on every processor.
 const Kernels& ScalarKernels();
-// The vector tables, or nullptr when this build or this processor lacks them.
+// Highway's tables for the targets this processor runs, fastest first.
+std::vector<const Kernels*> HighwayKernels();
+// The SSE2 table for x86-64 processors below Highway's lowest target; nullptr elsewhere.
 const Kernels* Sse2Kernels();
-const Kernels* Avx2Kernels();
-// The fastest table this processor runs, chosen once.
+
+// Every table this processor runs, fastest first; the scalar reference is last.
+const std::vector<const Kernels*>& AvailableKernels();
+// The table in use: the fastest, unless UseKernels chose another.
 const Kernels& ActiveKernels();
+// Makes the table of that name ("scalar", "sse2", "avx2" ..., any case) the one in use.
+// False, changing nothing, when this processor runs no table of that name.
+bool UseKernels(std::string_view name);
 
 }  // namespace nax::blend

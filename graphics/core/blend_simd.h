@@ -1,166 +1,187 @@
-// The vector kernels, written once over an instruction-set traits class `I` (16-bit lane
-// arithmetic on widened pixels) and instantiated by blend_sse2.cpp and blend_avx2.cpp.
-// Every formula mirrors blend_scalar.cpp; row tails shorter than a vector go to it.
-// Besides the lane operations, a traits class provides TransparentPairs (all ones in both
-// pixels of every pair whose two alphas are 0) and may provide a faster AlphaBlend for
-// the unchanged mode-2 kernel (kHasAlphaBlend).
-#pragma once
+// The vector kernels, written once over a lane-operations class `I` and instantiated for
+// every Highway target (blend_highway.cpp) and for plain SSE2 (blend_sse2.cpp). Every
+// formula mirrors blend_scalar.cpp; row tails shorter than a vector go to it.
+//
+// `I` offers packed pixels (`P`, 32 bits each), widened lanes (`W`, one signed 16-bit lane
+// per channel) and a mask over pixel pairs (`M`). Widening splits a packed vector into two
+// halves whose order Pack restores. TransparentPairs marks both pixels of every pair whose
+// two alphas are 0. A class may offer a faster AlphaBlend for the unchanged mode-2 kernel
+// (kHasAlphaBlend). Vectors are passed by value and never captured: on scalable targets
+// they have no size the compiler knows.
+//
+// The code must be compiled for the instruction set of its `I`, so the including unit
+// names the namespace (NAX_SIMD_NAMESPACE) and, under Highway, includes this file once
+// per target inside that target's region: the guard toggles with each pass.
+#if defined(NAX_GRAPHICS_CORE_BLEND_SIMD_H_) == defined(HWY_TARGET_TOGGLE)
+#ifdef NAX_GRAPHICS_CORE_BLEND_SIMD_H_
+#undef NAX_GRAPHICS_CORE_BLEND_SIMD_H_
+#else
+#define NAX_GRAPHICS_CORE_BLEND_SIMD_H_
+#endif
 
 #include "graphics/core/blend.h"
 
-namespace nax::blend::simd {
-namespace {
+namespace nax::blend::NAX_SIMD_NAMESPACE {
 
-// Local rather than std::clamp: an inline library template instantiated in the AVX2 unit
-// could be the copy the linker keeps for the whole program.
+// Local rather than std::clamp: an inline library template instantiated in a unit built
+// for a wider instruction set could be the copy the linker keeps for the whole program.
 constexpr int ClampInt(int value, int low, int high) {
   return value < low ? low : value > high ? high : value;
 }
 
-}  // namespace
-
 // Source lanes after the colour change: min(255, ((S × mul) >> 8) + add). The products
 // stay below 65536, so the low 16 bits of the product are exact.
 template <class I, bool Changed>
-typename I::V ChangeLanes(typename I::V s, typename I::V mul, typename I::V add) {
+typename I::W ChangeLanes(typename I::W s, typename I::W mul, typename I::W add) {
   if constexpr (!Changed) return s;
-  return I::Min16(I::Add16(I::template Srli16<8>(I::Mul16(s, mul)), add), I::Splat16(255));
+  return I::Min(I::Add(I::template Srli<8>(I::Mul(s, mul)), add), I::Splat16(255));
+}
+
+// base + (((dest − base) × k) >> 7), the step of most modes towards the destination.
+template <class I>
+typename I::W Towards(typename I::W base, typename I::W dest, typename I::W k) {
+  return I::Add(base, I::template Srai<7>(I::Mul(I::Sub(dest, base), k)));
 }
 
 // One mode kernel on widened lanes; the final pack clamps to 0..255.
 template <class I, Kernel K>
-typename I::V Combine(typename I::V s, typename I::V d) {
-  using V = typename I::V;
+typename I::W Combine(typename I::W s, typename I::W d) {
   if constexpr (K == kCopy) {
     return s;
   } else if constexpr (K == kScreen || K == kAdd) {
-    V scaled = I::template Srli16<8>(I::Mul16(s, I::BroadcastAlpha16(s)));
-    if constexpr (K == kAdd) return I::Add16(scaled, d);
-    return I::Sub16(I::Add16(scaled, d), I::template Srli16<8>(I::Mul16(scaled, d)));
+    const auto scaled = I::template Srli<8>(I::Mul(s, I::BroadcastAlpha(s)));
+    if constexpr (K == kAdd) return I::Add(scaled, d);
+    return I::Sub(I::Add(scaled, d), I::template Srli<8>(I::Mul(scaled, d)));
   } else {
-    const V k = I::template Srli16<1>(I::Sub16(I::Splat16(255), I::BroadcastAlpha16(s)));
-    auto towards = [&k](V base, V dest) {
-      return I::Add16(base, I::template Srai16<7>(I::Mul16(I::Sub16(dest, base), k)));
-    };
-    if constexpr (K == kAlpha) return towards(s, d);
-    if constexpr (K == kMultiply) return towards(I::template Srli16<8>(I::Mul16(s, d)), d);
-    if constexpr (K == kLighten) return towards(I::Max16(s, d), d);
-    if constexpr (K == kDarken) return towards(I::Min16(s, d), d);
+    const auto k = I::template Srli<1>(I::Sub(I::Splat16(255), I::BroadcastAlpha(s)));
+    if constexpr (K == kAlpha) return Towards<I>(s, d, k);
+    if constexpr (K == kMultiply) return Towards<I>(I::template Srli<8>(I::Mul(s, d)), d, k);
+    if constexpr (K == kLighten) return Towards<I>(I::Max(s, d), d, k);
+    if constexpr (K == kDarken) return Towards<I>(I::Min(s, d), d, k);
     if constexpr (K == kDifference) {
-      V dest = I::And(d, I::Splat64(0x0000FFFFFFFFFFFFull));  // alpha lane taken as 0
-      return towards(I::Max16(I::Sub16(s, dest), I::Sub16(dest, s)), dest);
+      const auto dest = I::ClearAlpha(d);
+      return Towards<I>(I::Max(I::Sub(s, dest), I::Sub(dest, s)), dest, k);
     }
+  }
+}
+
+template <class I, bool Changed, Kernel K>
+typename I::P CombinePixels(typename I::P s, typename I::P d, typename I::W mul,
+                            typename I::W add) {
+  if constexpr (K == kAlpha && !Changed && I::kHasAlphaBlend) {
+    return I::AlphaBlend(s, d);
+  } else {
+    return I::Pack(Combine<I, K>(ChangeLanes<I, Changed>(I::WidenLo(s), mul, add), I::WidenLo(d)),
+                   Combine<I, K>(ChangeLanes<I, Changed>(I::WidenHi(s), mul, add), I::WidenHi(d)));
   }
 }
 
 template <class I, bool Changed, Kernel K>
 void BlendRow(uint32_t* out, const uint32_t* dst, const uint32_t* src, int pairs,
               const ColourChange& change) {
-  using V = typename I::V;
-  constexpr int kStep = I::kPixels / 2;
-  const V mul = I::Lanes16(change.mul), add = I::Lanes16(change.add);
+  const int step = I::Pixels() / 2;
+  const auto mul = I::PixelLanes(change.mul), add = I::PixelLanes(change.add);
   int i = 0;
-  for (; i + kStep <= pairs; i += kStep) {
-    const V s = I::Load(src + 2 * i), d = I::Load(dst + 2 * i);
-    const V skip = I::TransparentPairs(s);
-    const uint32_t skipBits = I::MaskBits(skip);
-    if (skipBits == I::kAllBits) {
+  for (; i + step <= pairs; i += step) {
+    const auto s = I::Load(src + 2 * i), d = I::Load(dst + 2 * i);
+    const auto skip = I::TransparentPairs(s);
+    if (I::AllPairs(skip)) {
       if (out != dst) I::Store(out + 2 * i, d);
       continue;
     }
-    V result;
-    if constexpr (K == kAlpha && !Changed && I::kHasAlphaBlend) {
-      result = I::AlphaBlend(s, d);
+    const auto result = CombinePixels<I, Changed, K>(s, d, mul, add);
+    if (I::NoPairs(skip)) {
+      I::Store(out + 2 * i, result);
     } else {
-      V lo = Combine<I, K>(ChangeLanes<I, Changed>(I::WidenLo(s), mul, add), I::WidenLo(d));
-      V hi = Combine<I, K>(ChangeLanes<I, Changed>(I::WidenHi(s), mul, add), I::WidenHi(d));
-      result = I::Pack16(lo, hi);
+      I::Store(out + 2 * i, I::Select(skip, d, result));
     }
-    if (skipBits != 0) result = I::Or(I::And(skip, d), I::AndNot(skip, result));
-    I::Store(out + 2 * i, result);
   }
   ScalarKernels().blend[Changed][K](out + 2 * i, dst + 2 * i, src + 2 * i, pairs - i, change);
 }
 
 template <class I, Kernel K>
 void FillRow(uint32_t* out, const uint32_t* dst, uint32_t colour, int pairs) {
-  using V = typename I::V;
-  constexpr int kStep = I::kPixels / 2;
-  const V s = I::WidenLo(I::Splat32(colour));
+  const int step = I::Pixels() / 2;
+  const auto s = I::WidenLo(I::Splat32(colour));
   int i = 0;
-  for (; i + kStep <= pairs; i += kStep) {
+  for (; i + step <= pairs; i += step) {
     if constexpr (K == kCopy) {
       I::Store(out + 2 * i, I::Splat32(colour));
     } else {
-      const V d = I::Load(dst + 2 * i);
+      const auto d = I::Load(dst + 2 * i);
       I::Store(out + 2 * i,
-               I::Pack16(Combine<I, K>(s, I::WidenLo(d)), Combine<I, K>(s, I::WidenHi(d))));
+               I::Pack(Combine<I, K>(s, I::WidenLo(d)), Combine<I, K>(s, I::WidenHi(d))));
     }
   }
   ScalarKernels().fill[K](out + 2 * i, dst + 2 * i, colour, pairs - i);
 }
 
-// out := S + (((X − S) × w) >> 7) on widened lanes.
-template <class I>
-typename I::V MixLanes(typename I::V s, typename I::V x, typename I::V w) {
-  return I::Add16(s, I::template Srai16<7>(I::Mul16(I::Sub16(x, s), w)));
-}
-
-template <class I, typename Weight>
-void MixRow(uint32_t* out, const uint32_t* s, const uint32_t* x, int i, int pairs,
-            Weight weight) {
-  using V = typename I::V;
-  constexpr int kStep = I::kPixels / 2;
-  for (; i + kStep <= pairs; i += kStep) {
-    const V sv = I::Load(s + 2 * i), xv = I::Load(x + 2 * i);
-    const V sLo = I::WidenLo(sv), sHi = I::WidenHi(sv);
-    I::Store(out + 2 * i, I::Pack16(MixLanes<I>(sLo, I::WidenLo(xv), weight(sLo)),
-                                    MixLanes<I>(sHi, I::WidenHi(xv), weight(sHi))));
+// out := S + (((X − S) × w) >> 7) per lane, w = weight(widened S).
+template <class I, class Weight>
+void MixRow(uint32_t* out, const uint32_t* s, const uint32_t* x, int pairs, Weight weight) {
+  const int step = I::Pixels() / 2;
+  for (int i = 0; i + step <= pairs; i += step) {
+    const auto sv = I::Load(s + 2 * i), xv = I::Load(x + 2 * i);
+    const auto sLo = I::WidenLo(sv), sHi = I::WidenHi(sv);
+    I::Store(out + 2 * i, I::Pack(Towards<I>(sLo, I::WidenLo(xv), weight(sLo)),
+                                  Towards<I>(sHi, I::WidenHi(xv), weight(sHi))));
   }
 }
 
+// The pairs a vector loop left for the reference.
+template <class I>
+int VectorPairs(int pairs) {
+  return pairs - pairs % (I::Pixels() / 2);
+}
+
+// w = clamp(8 × (S_A − f), 0, 255) >> 1. Weights are function objects rather than
+// lambdas so that they are compiled for the target too.
+template <class I>
+struct RuleWeight {
+  int f;
+  typename I::W operator()(typename I::W lanes) const {
+    const auto scaled = I::template Slli<3>(I::Sub(I::BroadcastAlpha(lanes), I::Splat16(f)));
+    return I::template Srli<1>(I::Min(I::Max(scaled, I::Splat16(0)), I::Splat16(255)));
+  }
+};
+
+template <class I>
+struct ConstantWeight {
+  int w;
+  typename I::W operator()(typename I::W) const { return I::Splat16(w); }
+};
+
 template <class I>
 void RuleRow(uint32_t* out, const uint32_t* s, const uint32_t* x, int pairs, int threshold) {
-  using V = typename I::V;
-  const V f = I::Splat16(uint16_t(ClampInt(threshold, -32, 256)));
-  MixRow<I>(out, s, x, 0, pairs, [&f](V lanes) {
-    V scaled = I::template Slli16<3>(I::Sub16(I::BroadcastAlpha16(lanes), f));
-    return I::template Srli16<1>(I::Min16(I::Max16(scaled, I::Zero()), I::Splat16(255)));
-  });
-  int done = pairs - pairs % (I::kPixels / 2);
+  MixRow<I>(out, s, x, pairs, RuleWeight<I>{ClampInt(threshold, -32, 256)});
+  const int done = VectorPairs<I>(pairs);
   ScalarKernels().rule(out + 2 * done, s + 2 * done, x + 2 * done, pairs - done, threshold);
 }
 
 template <class I>
 void CrossFadeRow(uint32_t* out, const uint32_t* s, const uint32_t* x, int pairs, int k) {
-  using V = typename I::V;
-  const V w = I::Splat16(uint16_t(ClampInt(k, 0, 127)));
-  MixRow<I>(out, s, x, 0, pairs, [&w](V) { return w; });
-  int done = pairs - pairs % (I::kPixels / 2);
+  MixRow<I>(out, s, x, pairs, ConstantWeight<I>{ClampInt(k, 0, 127)});
+  const int done = VectorPairs<I>(pairs);
   ScalarKernels().crossFade(out + 2 * done, s + 2 * done, x + 2 * done, pairs - done, k);
 }
 
 template <class I>
 void Mix50Row(uint32_t* out, const uint32_t* s, const uint32_t* x, int pairs, int param) {
-  using V = typename I::V;
-  constexpr int kStep = I::kPixels / 2;
-  const V low7 = I::Splat32(0x7F7F7F7F);
+  const int step = I::Pixels() / 2;
   int i = 0;
-  for (; i + kStep <= pairs; i += kStep) {
-    V halfS = I::And(I::template Srli32<1>(I::Load(s + 2 * i)), low7);
-    V halfX = I::And(I::template Srli32<1>(I::Load(x + 2 * i)), low7);
-    I::Store(out + 2 * i, I::Add32(halfS, halfX));
+  for (; i + step <= pairs; i += step) {
+    I::Store(out + 2 * i, I::Add32(I::HalveBytes(I::Load(s + 2 * i)),
+                                   I::HalveBytes(I::Load(x + 2 * i))));
   }
   ScalarKernels().mix50(out + 2 * i, s + 2 * i, x + 2 * i, pairs - i, param);
 }
 
 template <class I>
 void ToSurface32(uint8_t* out, const uint32_t* src, int pairs) {
-  constexpr int kStep = I::kPixels / 2;
-  const auto opaque = I::Splat32(0xFF000000);
+  const int step = I::Pixels() / 2;
   int i = 0;
-  for (; i + kStep <= pairs; i += kStep) {
-    I::StoreBytes(out + 8 * i, I::Or(I::Load(src + 2 * i), opaque));
+  for (; i + step <= pairs; i += step) {
+    I::StoreBytes(out + 8 * i, I::Or32(I::Load(src + 2 * i), I::Splat32(0xFF000000)));
   }
   ScalarKernels().toSurface32(out + 8 * i, src + 2 * i, pairs - i);
 }
@@ -192,4 +213,6 @@ Kernels MakeKernels(const char* name) {
   };
 }
 
-}  // namespace nax::blend::simd
+}  // namespace nax::blend::NAX_SIMD_NAMESPACE
+
+#endif  // NAX_GRAPHICS_CORE_BLEND_SIMD_H_ toggle

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -158,10 +159,6 @@ void BM_WriteToSurface(benchmark::State& state) {
 // The mode-2 row kernel of each instruction set on its own.
 void BM_Mode2Kernel(benchmark::State& state, const blend::Kernels* kernels) {
   const int w = int(state.range(0)), h = int(state.range(1));
-  if (kernels == nullptr) {
-    state.SkipWithError("not available on this processor");
-    return;
-  }
   auto layer = Layer(w, h), screen = Screen(w, h);
   const blend::ColourChange none{};
   for (auto _ : state) {
@@ -172,8 +169,10 @@ void BM_Mode2Kernel(benchmark::State& state, const blend::Kernels* kernels) {
   SetPixels(state, w, h);
 }
 
+// Three runs of each, of which the ratios take the fastest: on a shared machine the
+// slower runs measure the neighbours.
 void Sizes(benchmark::internal::Benchmark* b) {
-  b->Args({800, 600})->Args({1280, 720})->Unit(benchmark::kMicrosecond);
+  b->Args({800, 600})->Args({1280, 720})->Unit(benchmark::kMicrosecond)->Repetitions(3);
 }
 
 BENCHMARK(BM_Memcpy)->Apply(Sizes);
@@ -186,18 +185,27 @@ BENCHMARK(BM_CrossFade)->Apply(Sizes);
 BENCHMARK(BM_RuleFade)->Apply(Sizes);
 BENCHMARK(BM_Fill)->Apply(Sizes);
 BENCHMARK(BM_WriteToSurface)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Mode2Kernel, scalar, &blend::ScalarKernels())->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Mode2Kernel, sse2, blend::Sse2Kernels())->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Mode2Kernel, avx2, blend::Avx2Kernels())->Apply(Sizes);
 
-// Keeps each run's CPU time so that the ratios can be printed after the table (CPU time:
-// the wall clock also counts whatever else the machine runs).
+// One mode-2 kernel benchmark per table this processor runs.
+void RegisterKernelBenchmarks() {
+  for (const blend::Kernels* kernels : blend::AvailableKernels()) {
+    benchmark::RegisterBenchmark((std::string("BM_Mode2Kernel/") + kernels->name).c_str(),
+                                 BM_Mode2Kernel, kernels)
+        ->Apply(Sizes);
+  }
+}
+
+// Keeps each benchmark's fastest CPU time so that the ratios can be printed after the
+// table (CPU time: the wall clock also counts whatever else the machine runs).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+        const double time = run.GetAdjustedCPUTime();
+        auto [entry, added] = times_.try_emplace(name, time);
+        if (!added) entry->second = std::min(entry->second, time);
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -209,13 +217,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("%-26s %-10s %14s %14s\n", "operation", "size", "x memcpy", "x pixman OVER");
     for (const char* size : {"800/600", "1280/720"}) {
       const double copy = Time("BM_Memcpy", size), over = Time("BM_PixmanOver", size);
-      for (const char* name : {"BM_BlendMode2", "BM_BlendMode2Faded", "BM_Copy", "BM_Stretch",
-                               "BM_CrossFade", "BM_RuleFade", "BM_Fill", "BM_WriteToSurface",
-                               "BM_Mode2Kernel/scalar", "BM_Mode2Kernel/sse2",
-                               "BM_Mode2Kernel/avx2"}) {
+      std::vector<std::string> names = {"BM_BlendMode2", "BM_BlendMode2Faded", "BM_Copy",
+                                        "BM_Stretch",    "BM_CrossFade",       "BM_RuleFade",
+                                        "BM_Fill",       "BM_WriteToSurface"};
+      for (const blend::Kernels* kernels : blend::AvailableKernels()) {
+        names.push_back(std::string("BM_Mode2Kernel/") + kernels->name);
+      }
+      for (const std::string& name : names) {
         const double time = Time(name, size);
         if (time > 0 && copy > 0 && over > 0) {
-          std::printf("%-26s %-10s %14.2f %14.2f\n", name, size, time / copy, time / over);
+          std::printf("%-26s %-10s %14.2f %14.2f\n", name.c_str(), size, time / copy,
+                      time / over);
         }
       }
     }
@@ -235,6 +247,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  nax::RegisterKernelBenchmarks();
   nax::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();

@@ -2,16 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <string_view>
 #include <vector>
 
 namespace nax::blend {
 namespace {
 
+// Every table this processor runs besides the reference: each Highway target and SSE2.
 std::vector<const Kernels*> VectorTables() {
-  std::vector<const Kernels*> tables;
-  if (const Kernels* sse2 = Sse2Kernels()) tables.push_back(sse2);
-  if (const Kernels* avx2 = Avx2Kernels()) tables.push_back(avx2);
+  std::vector<const Kernels*> tables = AvailableKernels();
+  tables.pop_back();
   return tables;
 }
 
@@ -131,6 +133,29 @@ TEST(BlendKernels, VectorKernelsMatchTheReferenceOnRandomRows) {
       ASSERT_EQ(actual, expected) << kernels->name << " surface";
     }
   }
+}
+
+TEST(BlendKernels, TablesAreOfferedFastestFirstAndCanBeForcedByName) {
+  const auto& tables = AvailableKernels();
+  ASSERT_FALSE(tables.empty());
+  EXPECT_EQ(tables.back(), &ScalarKernels());
+  EXPECT_EQ(&ActiveKernels(), tables.front());
+#if defined(__x86_64__)
+  // Highway's lowest x86 target must be there whenever the processor has it, or the
+  // build has lost its run-time dispatch.
+  auto named = [&](std::string_view name) {
+    return std::ranges::any_of(tables, [&](const Kernels* k) { return k->name == name; });
+  };
+  EXPECT_TRUE(named("sse2"));
+  if (__builtin_cpu_supports("ssse3")) EXPECT_TRUE(named("ssse3"));
+  if (__builtin_cpu_supports("avx2")) EXPECT_TRUE(named("avx2"));
+#endif
+  EXPECT_TRUE(UseKernels("SCALAR"));
+  EXPECT_EQ(&ActiveKernels(), &ScalarKernels());
+  EXPECT_FALSE(UseKernels("mmx"));
+  EXPECT_EQ(&ActiveKernels(), &ScalarKernels());
+  EXPECT_TRUE(UseKernels(tables.front()->name));
+  EXPECT_EQ(&ActiveKernels(), tables.front());
 }
 
 TEST(BlendKernels, ColourChangeIsANoOpOnlyForAddZeroAndFullMultiply) {
