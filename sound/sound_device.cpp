@@ -1,13 +1,12 @@
 #include "sound/sound_device.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace nax {
 namespace {
 
 // The refill looks at the cursor at least this often even when no crossing woke it.
-constexpr std::chrono::milliseconds kRefillTimeout{5};
+constexpr uint32_t kRefillTimeoutMs = 5;
 
 }  // namespace
 
@@ -153,7 +152,7 @@ void TVelSD7::AdvanceRing(size_t frames) {
 
 // A wake already pending is enough: the refill reads the cursor when it runs.
 void TVelSD7::WakeRefill() {
-  if (!wakePending_.exchange(true)) wake_.release();
+  if (!wakePending_.exchange(true)) wake_.Signal();
 }
 
 // The two-state rule: the half the cursor is not in is refilled once per pass.
@@ -182,7 +181,7 @@ void TVelSD7::FillHalf(int half) {
 
 void TVelSD7::RefillLoop() {
   while (!stopping_) {
-    if (wake_.try_acquire_for(kRefillTimeout)) wakePending_ = false;
+    if (wake_.WaitFor(kRefillTimeoutMs)) wakePending_ = false;
     if (!stopping_) RefillIfDue();
   }
 }

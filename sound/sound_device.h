@@ -20,12 +20,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <semaphore>
 #include <span>
 #include <thread>
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/wake_signal.h"
 #include "sound/ogg_player.h"
 #include "sound/wave_data.h"
 
@@ -100,7 +100,7 @@ class TVelSD7 {
   std::atomic<bool> streamEnabled_ = true;
   int refillState_ = 0;  // 0: the second half is due next, 1: the first
   std::array<int32_t, kScratchFrames * 2> scratch_{};
-  std::binary_semaphore wake_{0};
+  platform::WakeSignal wake_;
   std::atomic<bool> wakePending_ = false;
   std::atomic<bool> stopping_ = false;
   std::thread refill_;
