@@ -31,16 +31,9 @@ void TNaxPath::Add(std::string_view folder) { Insert(AsFolder(folder)); }
 
 void TNaxPath::Remove(std::string_view folder) { TNaxStringList::Remove(AsFolder(folder)); }
 
-void TNaxPath::SaveToStream(MemoryStream& out) const {
-  TNaxStringList::SaveToStream(out);
-  out.WriteU8(locked_ ? 1 : 0);
-}
-
-bool TNaxPath::LoadFromStream(MemoryStream& in) {
-  uint8_t locked;
-  if (!TNaxStringList::LoadFromStream(in) || !in.ReadU8(locked)) return false;
-  locked_ = locked != 0;
-  return true;
+void TNaxPath::Sync(Serializer& s) {
+  TNaxStringList::Sync(s);
+  s.Bool(locked_);
 }
 
 std::string TNaxPath::Resolve(std::string_view name, bool logIt) const {

@@ -90,4 +90,20 @@ class Serializer {
   bool failed_ = false;
 };
 
+// A record's save and load through its one sync function. Writing never changes a field,
+// so a record saved as const is synced as it stands.
+template <typename Record>
+void SaveRecord(const Record& record, MemoryStream& stream) {
+  Serializer writer = Serializer::Writing(stream);
+  const_cast<Record&>(record).Sync(writer);
+}
+
+// False when the stream was cut short or held a value the record refuses.
+template <typename Record>
+bool LoadRecord(Record& record, MemoryStream& stream) {
+  Serializer reader = Serializer::Reading(stream);
+  record.Sync(reader);
+  return reader.Ok();
+}
+
 }  // namespace nax

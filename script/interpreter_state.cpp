@@ -25,15 +25,13 @@ ScriptStateRecord ScriptStateRecord::AfterReset() {
 }
 
 void ScriptStateRecord::Save(MemoryStream& stream) const {
-  Serializer writer = Serializer::Writing(stream);
-  const_cast<ScriptStateRecord*>(this)->Sync(writer);
+  SaveRecord(*this, stream);
 }
 
 bool ScriptStateRecord::Load(MemoryStream& stream) {
   if (stream.Remaining() < kSize) return false;
   ScriptStateRecord record;
-  Serializer reader = Serializer::Reading(stream);
-  record.Sync(reader);
+  LoadRecord(record, stream);
   *this = std::move(record);
   return true;
 }

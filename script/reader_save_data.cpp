@@ -48,15 +48,12 @@ void TNaxReader::Save(MemoryStream& stream) const {
   ReaderRecord record{fileName_,     CurrentLabelName(), lineInLabel_, column_,
                       replacementsOn_, textPrefix_,      emptyLineText_, lineText_,
                       replacements_.Entries()};
-  Serializer writer = Serializer::Writing(stream);
-  record.Sync(writer);
+  SaveRecord(record, stream);
 }
 
 bool TNaxReader::Load(MemoryStream& stream) {
   ReaderRecord record;
-  Serializer reader = Serializer::Reading(stream);
-  record.Sync(reader);
-  if (!reader.Ok()) return false;
+  if (!LoadRecord(record, stream)) return false;
 
   if (record.file.empty()) Reset();
   replacementsOn_ = record.replacementsOn;

@@ -102,9 +102,7 @@ void TScriptThread::Restart() {
 }
 
 bool TScriptThread::Load(MemoryStream& stream) {
-  Serializer reader = Serializer::Reading(stream);
-  Sync(reader);
-  if (reader.Ok() && Count() > 0) return true;
+  if (LoadRecord(*this, stream) && Count() > 0) return true;
   Restart();
   return false;
 }

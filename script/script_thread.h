@@ -61,15 +61,8 @@ struct ScriptPosition {
 class TScriptDataInterface {
  public:
   virtual ~TScriptDataInterface() = default;
-  void Save(MemoryStream& stream) const {
-    Serializer writer = Serializer::Writing(stream);
-    const_cast<TScriptDataInterface*>(this)->Sync(writer);
-  }
-  virtual bool Load(MemoryStream& stream) {
-    Serializer reader = Serializer::Reading(stream);
-    Sync(reader);
-    return reader.Ok();
-  }
+  void Save(MemoryStream& stream) const { SaveRecord(*this, stream); }
+  virtual bool Load(MemoryStream& stream) { return LoadRecord(*this, stream); }
   virtual void Sync(Serializer& s) = 0;
 };
 

@@ -45,14 +45,11 @@ void TValueArrayCustom::Reinitialise() {
 }
 
 void TValueArrayCustom::Save(MemoryStream& stream) const {
-  Serializer writer = Serializer::Writing(stream);
-  const_cast<TValueArrayCustom*>(this)->Sync(writer);
+  SaveRecord(*this, stream);
 }
 
 bool TValueArrayCustom::Load(MemoryStream& stream) {
-  Serializer reader = Serializer::Reading(stream);
-  Sync(reader);
-  return reader.Ok();
+  return LoadRecord(*this, stream);
 }
 
 void TValueArrayCustom::Sync(Serializer& s) {

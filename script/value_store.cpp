@@ -73,14 +73,11 @@ void TValue::Clear() {
 }
 
 void TValue::Save(MemoryStream& stream) const {
-  Serializer writer = Serializer::Writing(stream);
-  const_cast<TValue*>(this)->Sync(writer);
+  SaveRecord(*this, stream);
 }
 
 bool TValue::Load(MemoryStream& stream) {
-  Serializer reader = Serializer::Reading(stream);
-  Sync(reader);
-  return reader.Ok();
+  return LoadRecord(*this, stream);
 }
 
 void TValue::Sync(Serializer& s) {
