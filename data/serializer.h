@@ -93,9 +93,10 @@ class Serializer {
 // A record's save and load through its one sync function. Writing never changes a field,
 // so a record saved as const is synced as it stands.
 template <typename Record>
-void SaveRecord(const Record& record, MemoryStream& stream) {
+bool SaveRecord(const Record& record, MemoryStream& stream) {
   Serializer writer = Serializer::Writing(stream);
   const_cast<Record&>(record).Sync(writer);
+  return writer.Ok();
 }
 
 // False when the stream was cut short or held a value the record refuses.
