@@ -2,21 +2,15 @@
 
 #include <cstdint>
 
-#include "text/sjis.h"
+#include "text/file_names.h"
 
 namespace nax {
 namespace {
 
-// A final 0x5C that is the second byte of a Shift-JIS pair (as in "ソ") is no separator.
-bool EndsWithSeparator(std::string_view folder) {
-  size_t last = 0;
-  for (size_t at = 0; at < folder.size(); at = text::NextChar(folder, at)) last = at;
-  return !folder.empty() && last == folder.size() - 1 && folder[last] == '\\';
-}
-
 std::string AsFolder(std::string_view folder) {
   std::string result(folder);
-  if (!EndsWithSeparator(folder)) result += '\\';
+  // A final 0x5C that is the second byte of a Shift-JIS pair (as in "ソ") is no separator.
+  if (!text::EndsWithSingleByte(folder, '\\')) result += '\\';
   return result;
 }
 
