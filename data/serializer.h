@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "data/memory_stream.h"
 
@@ -70,6 +71,13 @@ class Serializer {
   // An int32 count of items that take at least `minimumItemBytes` each: a read fails on a
   // negative count or one the rest of the stream cannot hold.
   void Count(int32_t& count, size_t minimumItemBytes);
+  // The count of `items` the same way; a read resizes them to it.
+  template <typename Item>
+  void Count(std::vector<Item>& items, size_t minimumItemBytes) {
+    int32_t count = static_cast<int32_t>(items.size());
+    Count(count, minimumItemBytes);
+    if (reading_ && !failed_) items.resize(static_cast<size_t>(count));
+  }
 
  private:
   Serializer(MemoryStream& stream, bool reading) : stream_(stream), reading_(reading) {}

@@ -32,9 +32,7 @@ bool TNaxStringList::LoadFromStream(MemoryStream& in) {
 void TNaxStringList::Sync(Serializer& s) {
   if (s.IsReading()) Clear();
   std::vector<std::string> items = items_;
-  int32_t count = int32_t(items.size());
-  s.Count(count, kMinSavedTextSize);
-  if (s.IsReading() && s.Ok()) items.resize(size_t(count));
+  s.Count(items, kMinSavedTextSize);
   for (std::string& item : items) s.String16(item);
   if (s.IsReading() && s.Ok()) {
     for (const std::string& item : items) Insert(item);

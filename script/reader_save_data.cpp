@@ -31,9 +31,7 @@ struct ReaderRecord {
     s.ShortString(prefix, kShortStringField);
     s.ShortString(emptyLine, kShortStringField);
     s.String16(lineText);
-    int32_t count = static_cast<int32_t>(entries.size());
-    s.Count(count, kSmallestEntry);
-    if (s.IsReading() && s.Ok()) entries.resize(static_cast<size_t>(count));
+    s.Count(entries, kSmallestEntry);
     for (ReplacementEntry& entry : entries) {
       s.String16(entry.from);
       s.String16(entry.to);

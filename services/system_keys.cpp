@@ -55,9 +55,7 @@ struct KeyTableRecord {
 
   void Sync(Serializer& s) {
     s.Bool(locked);
-    int32_t count = static_cast<int32_t>(bindings.size());
-    s.Count(count, kSmallestBinding);
-    if (s.IsReading() && s.Ok()) bindings.resize(static_cast<size_t>(count));
+    s.Count(bindings, kSmallestBinding);
     for (TSystemKeyData& binding : bindings) {
       s.I32(binding.code);
       s.String16(binding.action);

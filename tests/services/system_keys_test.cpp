@@ -69,6 +69,8 @@ TEST_F(SystemKeyTest, TheTableSurvivesASaveAndLoadAndATruncatedStreamChangesNoth
   keys_.Lock(true);
   MemoryStream saved;
   keys_.SaveToStream(saved);
+  // Saved games of earlier builds must still load: these bytes never change.
+  EXPECT_EQ(ByteDigest(saved.Bytes()), "48:a8ad5549045db283");
   const std::vector<uint8_t> bytes = saved.TakeBytes();
 
   TNaxSystemKey loaded(rig_.input);
@@ -100,16 +102,6 @@ TEST_F(SystemKeyTest, ALoadedTableKeepsTheFirstBindingOfACode) {
   ASSERT_EQ(keys_.Bindings().size(), 1u);
   EXPECT_EQ(keys_.Bindings()[0].action, "menu");
   EXPECT_EQ(keys_.Bindings()[0].extra, "x");
-}
-
-// Saved games of earlier builds must still load: the bytes of the table never change.
-TEST_F(SystemKeyTest, SavedTableKeepsItsBytes) {
-  keys_.Add(kReleased | vk::kLeftButton, "click", "", "0");
-  keys_.Add(vk::kEscape, "custom", "@@menu", "3");
-  keys_.Lock(true);
-  MemoryStream saved;
-  keys_.SaveToStream(saved);
-  EXPECT_EQ(ByteDigest(saved.Bytes()), "48:a8ad5549045db283");
 }
 
 }  // namespace
