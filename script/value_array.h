@@ -117,7 +117,9 @@ class TValueArrayOf final : public TValueArrayCustom {
 
  private:
   void SyncElements(Serializer& s) override;
-  size_t MinimumStoredElementSize() const override { return kKind == ElementKind::kInteger ? 4 : 2; }
+  size_t MinimumStoredElementSize() const override {
+    return kKind == ElementKind::kInteger ? 4 : 2;
+  }
 
   std::vector<Element> elements_;
 };

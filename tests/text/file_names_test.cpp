@@ -23,7 +23,9 @@ TEST(FileNames, TheLastCharacterIsASingleByteOnlyOutsideAPair) {
       {"", '\\', false},                {"a[1]", ']', true},
       {"a\x83]", ']', false},           {"a\x83", '\x83', true},
   };
-  for (const Row& row : rows) EXPECT_EQ(EndsWithSingleByte(row.text, row.byte), row.ends) << row.text;
+  for (const Row& row : rows) {
+    EXPECT_EQ(EndsWithSingleByte(row.text, row.byte), row.ends) << row.text;
+  }
 }
 
 TEST(FileNames, FolderFileAndExtensionParts) {

@@ -30,7 +30,9 @@ TEST(Rounding, SumsStopAtTheEndsOfTheRange) {
   const Row rows[] = {
       {2, 3, 5}, {kMax, 1, kMax}, {kMax - 1, 1, kMax}, {kMin, -1, kMin}, {kMax, kMin, -1},
   };
-  for (const Row& row : rows) EXPECT_EQ(SaturatedAdd(row.a, row.b), row.sum) << row.a << "+" << row.b;
+  for (const Row& row : rows) {
+    EXPECT_EQ(SaturatedAdd(row.a, row.b), row.sum) << row.a << "+" << row.b;
+  }
 }
 
 }  // namespace
