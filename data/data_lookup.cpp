@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "text/encoding.h"
+#include "text/file_names.h"
 #include "text/sjis.h"
 #include "text/splitter.h"
 
@@ -33,17 +34,9 @@ std::string FoldParentComponents(std::string_view name) {
   return joined;
 }
 
-// True when the last character is a single-byte "\" (not the trail byte of a pair).
-bool EndsWithSeparator(std::string_view text) {
-  size_t last = std::string_view::npos;
-  for (size_t pos = 0; pos < text.size(); pos = text::NextChar(text, pos)) last = pos;
-  return last != std::string_view::npos && text::CharLength(text, last) == 1 &&
-         text[last] == '\\';
-}
-
 std::string AsFolderPrefix(std::string_view folder) {
   std::string prefix = NormalizeDataName(folder);
-  if (!prefix.empty() && !EndsWithSeparator(prefix)) prefix += '\\';
+  if (!prefix.empty() && !text::EndsWithSingleByte(prefix, '\\')) prefix += '\\';
   return prefix;
 }
 
@@ -56,17 +49,7 @@ std::unique_ptr<MemoryStream> ToStream(std::optional<std::vector<uint8_t>> bytes
 
 // The extension as the engine sees it: from the last "." after the last separator.
 bool IsScriptName(std::string_view name) {
-  size_t dot = std::string_view::npos;
-  for (size_t pos = 0; pos < name.size(); pos = text::NextChar(name, pos)) {
-    if (text::CharLength(name, pos) == 2) continue;
-    char c = name[pos];
-    if (c == '.') {
-      dot = pos;
-    } else if (c == '\\' || c == '/' || c == ':') {
-      dot = std::string_view::npos;
-    }
-  }
-  return dot != std::string_view::npos && text::ToLower(name.substr(dot)) == ".s";
+  return text::ToLower(text::ExtensionOf(name)) == ".s";
 }
 
 // `text` begins with `prefix` ignoring ASCII case, and the prefix ends on a character

@@ -36,14 +36,20 @@ std::string TFileIOLib::Line(int index) const {
   return index >= 0 && size_t(index) < lines_.size() ? lines_[size_t(index)] : std::string();
 }
 
-void TFileIOLib::SaveToStream(MemoryStream& out) const { out.WriteString16(fileName_); }
+void TFileIOLib::SaveToStream(MemoryStream& out) const {
+  SaveRecord(*this, out);
+}
 
 bool TFileIOLib::LoadFromStream(MemoryStream& in) {
-  std::string name;
-  if (!in.ReadString16(name)) return false;
+  return LoadRecord(*this, in);
+}
+
+void TFileIOLib::Sync(Serializer& s) {
+  std::string name = fileName_;
+  s.String16(name);
+  if (s.IsWriting() || !s.Ok()) return;
   Clear();
   if (!name.empty()) Load(name);
-  return true;
 }
 
 }  // namespace nax

@@ -10,6 +10,7 @@
 
 #include "data/data_lookup.h"
 #include "data/memory_stream.h"
+#include "data/serializer.h"
 
 namespace nax {
 
@@ -34,6 +35,7 @@ class TFileIOLib {
   // Reads the name and loads that file again (a file gone since leaves no lines); false
   // when the stream is cut short.
   bool LoadFromStream(MemoryStream& in);
+  void Sync(Serializer& s);
 
  private:
   const DataLookup& lookup_;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "data/byte_scrambler.h"
 #include "data/packed_stream.h"
+#include "data/serializer.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
 
@@ -18,24 +20,14 @@ constexpr std::string_view kWrittenMagic = "HashVer1.3";
 constexpr std::string_view kOldMagic = "hashver1.2";
 constexpr std::string_view kCurrentMagic = "hashver1.3";
 
-struct StreamHeader {
-  bool withChecks = true;  // the older version stores no check values
-  uint32_t bucketCount = 0;
-  uint32_t storeSize = 0;
-  uint32_t payloadSize = 0;
-};
-
-// The magic is compared as text up to its first zero byte, ignoring case.
-bool ReadHeader(MemoryStream& in, StreamHeader& header) {
-  std::string magic;
-  if (!in.ReadBytes(magic, kMagicSize)) return false;
-  magic.resize(std::min(magic.find('\0'), magic.size()));
-  bool current = text::EqualsIgnoringCase(magic, kCurrentMagic);
-  if (!current && !text::EqualsIgnoringCase(magic, kOldMagic)) return false;
-  header.withChecks = current;
-  uint32_t entryCount;  // the index's own counts are what the table takes
-  return in.ReadU32(header.bucketCount) && in.ReadU32(entryCount) &&
-         in.ReadU32(header.storeSize) && in.ReadU32(header.payloadSize);
+// Whether the magic (text up to its first zero byte, case ignored) names the current
+// version, which stores check values; nothing when it names no version this engine reads.
+std::optional<bool> HasCheckValues(const std::array<uint8_t, kMagicSize>& field) {
+  std::string_view magic(reinterpret_cast<const char*>(field.data()), field.size());
+  magic = magic.substr(0, magic.find('\0'));
+  if (text::EqualsIgnoringCase(magic, kCurrentMagic)) return true;
+  if (text::EqualsIgnoringCase(magic, kOldMagic)) return false;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -129,77 +121,107 @@ size_t THashTable::BucketIndex(const std::string& loweredKey) const {
 }
 
 bool THashTable::Save(MemoryStream& out) const {
-  MemoryStream payload;
-  for (const std::vector<uint32_t>& bucket : buckets_) {
-    payload.WriteU16(uint16_t(bucket.size()));
-    for (uint32_t index : bucket) {
-      const Entry& entry = entries_[index];
-      payload.WriteString16(entry.key);
-      payload.WriteU64(entry.offset);
-      payload.WriteI32(entry.check);
-    }
-  }
-  payload.Write(store_);
-  std::optional<std::vector<uint8_t>> packed = PackStream(payload.Bytes());
-  if (!packed) return false;
-  ScrambleBytes(*packed, kEngineScrambleSeed);
-
-  std::array<char, kMagicSize> magic{};
-  std::copy(kWrittenMagic.begin(), kWrittenMagic.end(), magic.begin());
-  out.Write(magic.data(), magic.size());
-  out.WriteU32(BucketCount());
-  out.WriteU32(uint32_t(entries_.size()));
-  out.WriteU32(uint32_t(store_.size()));
-  out.WriteU32(uint32_t(packed->size()));
-  out.Write(*packed);
+  MemoryStream stream;
+  Serializer writer = Serializer::Writing(stream);
+  if (const_cast<THashTable*>(this)->Sync(writer) != HashTableLoad::kLoaded) return false;
+  out.Write(stream.Bytes());
   return true;
 }
 
 HashTableLoad THashTable::Load(MemoryStream& in) {
-  Clear();
-  StreamHeader header;
-  if (!ReadHeader(in, header)) return HashTableLoad::kWrongHeader;
-  if (header.bucketCount != BucketCount()) return HashTableLoad::kWrongSize;
-  if (header.payloadSize > in.Remaining()) return HashTableLoad::kBroken;
-  std::vector<uint8_t> packed(header.payloadSize);
-  in.Read(packed.data(), packed.size());
-  UnscrambleBytes(packed, kEngineScrambleSeed);
-  std::optional<std::vector<uint8_t>> payload = UnpackStream(packed);
-  if (!payload) return HashTableLoad::kBroken;
-  HashTableLoad result = ReadPayload(std::move(*payload), header.storeSize, header.withChecks);
+  Serializer reader = Serializer::Reading(in);
+  HashTableLoad result = Sync(reader);
   if (result != HashTableLoad::kLoaded) Clear();
   return result;
 }
 
+// The header (magic, bucket count, entry count, store size, payload size), then the
+// payload: the index and the store, packed and scrambled.
+HashTableLoad THashTable::Sync(Serializer& s) {
+  if (s.IsReading()) Clear();
+  std::array<uint8_t, kMagicSize> magic{};
+  std::copy(kWrittenMagic.begin(), kWrittenMagic.end(), magic.begin());
+  std::vector<uint8_t> packed;
+  if (s.IsWriting() && !PackPayload(packed)) return HashTableLoad::kBroken;
+  uint32_t bucketCount = BucketCount();
+  uint32_t entryCount = uint32_t(entries_.size());  // a read takes the index's own counts
+  uint32_t storeSize = uint32_t(store_.size());
+  uint32_t packedSize = uint32_t(packed.size());
+  s.Bytes(magic);
+  s.U32(bucketCount);
+  s.U32(entryCount);
+  s.U32(storeSize);
+  s.U32(packedSize);
+  const std::optional<bool> withChecks = HasCheckValues(magic);
+  if (!s.Ok() || !withChecks) return HashTableLoad::kWrongHeader;
+  if (bucketCount != BucketCount()) return HashTableLoad::kWrongSize;
+  if (s.IsReading() && !s.Check(packedSize <= s.Stream().Remaining())) {
+    return HashTableLoad::kBroken;
+  }
+  packed.resize(packedSize);
+  s.Bytes(packed);
+  if (s.IsWriting()) return HashTableLoad::kLoaded;
+  return UnpackPayload(std::move(packed), storeSize, *withChecks);
+}
+
+bool THashTable::PackPayload(std::vector<uint8_t>& packed) {
+  MemoryStream payload;
+  Serializer writer = Serializer::Writing(payload);
+  SyncPayload(writer, store_.size(), true);
+  std::optional<std::vector<uint8_t>> bytes = PackStream(payload.Bytes());
+  if (!bytes) return false;
+  packed = std::move(*bytes);
+  ScrambleBytes(packed, kEngineScrambleSeed);
+  return true;
+}
+
+HashTableLoad THashTable::UnpackPayload(std::vector<uint8_t> packed, uint64_t storeSize,
+                                        bool withChecks) {
+  UnscrambleBytes(packed, kEngineScrambleSeed);
+  std::optional<std::vector<uint8_t>> bytes = UnpackStream(packed);
+  if (!bytes) return HashTableLoad::kBroken;
+  MemoryStream payload(std::move(*bytes));
+  Serializer reader = Serializer::Reading(payload);
+  return SyncPayload(reader, storeSize, withChecks);
+}
+
 // The index (bucket by bucket: a 16-bit count, then key, offset and check value of each
 // entry) followed by the data store, which is the payload's last `storeSize` bytes.
-HashTableLoad THashTable::ReadPayload(std::vector<uint8_t> payload, uint64_t storeSize,
-                                      bool withChecks) {
-  if (storeSize > payload.size()) return HashTableLoad::kBroken;
-  const size_t indexEnd = payload.size() - storeSize;
-  MemoryStream index(std::move(payload));
+HashTableLoad THashTable::SyncPayload(Serializer& s, uint64_t storeSize, bool withChecks) {
+  if (s.IsReading() && !s.Check(storeSize <= s.Stream().Size())) return HashTableLoad::kBroken;
   for (std::vector<uint32_t>& bucket : buckets_) {
-    uint16_t count;
-    if (!index.ReadU16(count) || entries_.size() + count > kMaxEntries) {
-      return HashTableLoad::kBroken;
-    }
+    if (!SyncBucket(s, bucket, storeSize, withChecks)) return HashTableLoad::kBroken;
+  }
+  if (s.IsReading()) {
+    const size_t indexEnd = s.Stream().Size() - storeSize;
+    if (!s.Check(s.Position() <= indexEnd)) return HashTableLoad::kBroken;
+    s.SeekTo(indexEnd);
+    store_.resize(storeSize);
+  }
+  s.Bytes(store_);
+  if (s.IsReading()) MeasureValues();
+  return s.Ok() ? HashTableLoad::kLoaded : HashTableLoad::kBroken;
+}
+
+bool THashTable::SyncBucket(Serializer& s, std::vector<uint32_t>& bucket, uint64_t storeSize,
+                            bool withChecks) {
+  uint16_t count = uint16_t(bucket.size());
+  s.U16(count);
+  if (s.IsReading() && s.Check(entries_.size() + count <= kMaxEntries)) {
     for (uint16_t i = 0; i < count; ++i) {
-      Entry entry;
-      entry.check = -1;
-      if (!index.ReadString16(entry.key) || !index.ReadU64(entry.offset) ||
-          (withChecks && !index.ReadI32(entry.check)) || entry.offset > storeSize) {
-        return HashTableLoad::kBroken;
-      }
-      entry.key = text::ToLower(entry.key);
       bucket.push_back(uint32_t(entries_.size()));
-      entries_.push_back(std::move(entry));
+      entries_.push_back(Entry{.check = -1});
     }
   }
-  if (index.Position() > indexEnd) return HashTableLoad::kBroken;
-  const std::vector<uint8_t>& bytes = index.Bytes();
-  store_.assign(bytes.begin() + ptrdiff_t(indexEnd), bytes.end());
-  MeasureValues();
-  return HashTableLoad::kLoaded;
+  for (uint32_t index : bucket) {
+    Entry& entry = entries_[index];
+    s.String16(entry.key);
+    s.U64(entry.offset);
+    if (withChecks) s.I32(entry.check);
+    if (!s.Check(entry.offset <= storeSize)) return false;
+    if (s.IsReading()) entry.key = text::ToLower(entry.key);
+  }
+  return s.Ok();
 }
 
 // Values follow one another in the store, so each one reaches up to the next offset.

@@ -16,6 +16,8 @@
 
 namespace nax {
 
+class Serializer;
+
 enum class HashTableLoad {
   kLoaded,
   kWrongHeader,  // not a hash-table stream of a version this engine reads
@@ -60,6 +62,8 @@ class THashTable {
   // Replaces the contents from the stream at its position; anything but kLoaded leaves
   // the table empty.
   HashTableLoad Load(MemoryStream& in);
+  // The one walk of the stream form behind Save and Load (a read replaces the contents).
+  HashTableLoad Sync(Serializer& s);
 
  private:
   struct Entry {
@@ -72,7 +76,11 @@ class THashTable {
 
   uint32_t Find(const std::string& loweredKey) const;
   size_t BucketIndex(const std::string& loweredKey) const;
-  HashTableLoad ReadPayload(std::vector<uint8_t> payload, uint64_t storeSize, bool withChecks);
+  bool PackPayload(std::vector<uint8_t>& packed);
+  HashTableLoad UnpackPayload(std::vector<uint8_t> packed, uint64_t storeSize, bool withChecks);
+  HashTableLoad SyncPayload(Serializer& s, uint64_t storeSize, bool withChecks);
+  bool SyncBucket(Serializer& s, std::vector<uint32_t>& bucket, uint64_t storeSize,
+                  bool withChecks);
   void MeasureValues();
 
   std::vector<std::vector<uint32_t>> buckets_;  // indices into entries_

@@ -2,21 +2,15 @@
 
 #include <cstdint>
 
-#include "text/sjis.h"
+#include "text/file_names.h"
 
 namespace nax {
 namespace {
 
-// A final 0x5C that is the second byte of a Shift-JIS pair (as in "ソ") is no separator.
-bool EndsWithSeparator(std::string_view folder) {
-  size_t last = 0;
-  for (size_t at = 0; at < folder.size(); at = text::NextChar(folder, at)) last = at;
-  return !folder.empty() && last == folder.size() - 1 && folder[last] == '\\';
-}
-
 std::string AsFolder(std::string_view folder) {
   std::string result(folder);
-  if (!EndsWithSeparator(folder)) result += '\\';
+  // A final 0x5C that is the second byte of a Shift-JIS pair (as in "ソ") is no separator.
+  if (!text::EndsWithSingleByte(folder, '\\')) result += '\\';
   return result;
 }
 
@@ -31,16 +25,9 @@ void TNaxPath::Add(std::string_view folder) { Insert(AsFolder(folder)); }
 
 void TNaxPath::Remove(std::string_view folder) { TNaxStringList::Remove(AsFolder(folder)); }
 
-void TNaxPath::SaveToStream(MemoryStream& out) const {
-  TNaxStringList::SaveToStream(out);
-  out.WriteU8(locked_ ? 1 : 0);
-}
-
-bool TNaxPath::LoadFromStream(MemoryStream& in) {
-  uint8_t locked;
-  if (!TNaxStringList::LoadFromStream(in) || !in.ReadU8(locked)) return false;
-  locked_ = locked != 0;
-  return true;
+void TNaxPath::Sync(Serializer& s) {
+  TNaxStringList::Sync(s);
+  s.Bool(locked_);
 }
 
 std::string TNaxPath::Resolve(std::string_view name, bool logIt) const {

@@ -25,8 +25,7 @@ class TNaxPath : public TNaxStringList {
   void Add(std::string_view folder) override;
   void Remove(std::string_view folder) override;
   // The list, then the lock flag as one byte.
-  void SaveToStream(MemoryStream& out) const override;
-  bool LoadFromStream(MemoryStream& in) override;
+  void Sync(Serializer& s) override;
 
   // The name itself when it exists, else the first folder + name that exists, in list
   // order; empty when none does or no exists test is set. With `logIt` the found name

@@ -22,22 +22,21 @@ void TNaxStringList::Remove(std::string_view text) {
 }
 
 void TNaxStringList::SaveToStream(MemoryStream& out) const {
-  out.WriteI32(int32_t(items_.size()));
-  for (const std::string& item : items_) out.WriteString16(item);
+  SaveRecord(*this, out);
 }
 
 bool TNaxStringList::LoadFromStream(MemoryStream& in) {
-  Clear();
-  int32_t count;
-  if (!in.ReadI32(count) || count < 0 || size_t(count) > in.Remaining() / kMinSavedTextSize) {
-    return false;
+  return LoadRecord(*this, in);
+}
+
+void TNaxStringList::Sync(Serializer& s) {
+  if (s.IsReading()) Clear();
+  std::vector<std::string> items = items_;
+  s.Count(items, kMinSavedTextSize);
+  for (std::string& item : items) s.String16(item);
+  if (s.IsReading() && s.Ok()) {
+    for (const std::string& item : items) Insert(item);
   }
-  for (int32_t i = 0; i < count; ++i) {
-    std::string item;
-    if (!in.ReadString16(item)) return false;
-    Insert(item);
-  }
-  return true;
 }
 
 const std::string& TNaxStringList::Item(size_t index) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/memory_stream.h"
+#include "data/serializer.h"
 
 namespace nax {
 
@@ -19,9 +20,10 @@ class TNaxStringList {
   // Ignored when the text is already present.
   virtual void Add(std::string_view text);
   virtual void Remove(std::string_view text);
-  virtual void SaveToStream(MemoryStream& out) const;
+  void SaveToStream(MemoryStream& out) const;
   // Replaces the list; false when the stream is cut short or its count is impossible.
-  virtual bool LoadFromStream(MemoryStream& in);
+  bool LoadFromStream(MemoryStream& in);
+  virtual void Sync(Serializer& s);
 
   size_t Count() const { return items_.size(); }
   // Empty when `index` is not below Count().

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/name_value_file.h"
+#include "text/file_names.h"
 #include "text/sjis.h"
 
 namespace nax {
@@ -25,15 +26,6 @@ constexpr SystemKeyword kSystemKeywords[] = {
 // Families no game text is meant to use.
 constexpr std::string_view kExcludedFamilies[] = {"terminal", "system", "fixedsys", "small fonts"};
 
-// What follows the last "\", "/" or ":" (never one inside a Shift-JIS pair).
-std::string_view FileNamePart(std::string_view entry) {
-  size_t start = 0;
-  for (size_t pos = 0; pos < entry.size(); pos = text::NextChar(entry, pos)) {
-    char c = entry[pos];
-    if (c == '\\' || c == '/' || c == ':') start = pos + 1;
-  }
-  return entry.substr(start);
-}
 
 bool Offered(const platform::FontFamily& family, Pitch pitch) {
   if (family.name.empty() || family.name.front() == '@') return false;
@@ -63,7 +55,7 @@ void ReadFontList(TSystemData& record, std::string_view fileText, std::span<cons
     for (int entry = 0; entry < kFontListEntryCount; ++entry) {
       std::string key = "font[" + std::to_string(slot) + "].list[" + std::to_string(entry) + "]";
       std::optional<std::string_view> value = file.Find(key);
-      std::string_view name = value ? FileNamePart(*value) : std::string_view();
+      std::string_view name = value ? text::FileNamePart(*value) : std::string_view();
       if (!name.empty()) AddEntry(record.fontLists[slot], name, installed);
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/data_lookup.h"
+#include "graphics/core/rounding.h"
 #include "platform/files.h"
 #include "script/control_flow.h"
 #include "script/core_object_commands.h"
@@ -17,10 +18,6 @@ namespace {
 
 constexpr int32_t kRunningTimeLimit = 0x0FFFFFFF;
 constexpr uint32_t kClearedScreen = 0xFF000000;
-
-int32_t SaturatedSum(int32_t a, int32_t b) {
-  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
-}
 
 bool CountsDown(WaitKind kind) {
   // These two hold an absolute target (a running time, a channel position), not a delay.
@@ -136,16 +133,16 @@ void TNaxScript::Step(int32_t elapsedMs, bool processInput) {
 // timers; returns the elapsed time the rest of the step works with.
 int32_t TNaxScript::AdvanceTime(int32_t elapsedMs) {
   int32_t elapsed = std::max(elapsedMs, 0);
-  state_.runningTime = std::min(SaturatedSum(state_.runningTime, elapsed), kRunningTimeLimit);
+  state_.runningTime = std::min(SaturatedAdd(state_.runningTime, elapsed), kRunningTimeLimit);
   if (holdSteps_ > 0) --holdSteps_;
   if (freezeSteps_ > 0) --freezeSteps_;
   if (freezeSteps_ > 0) elapsed = 0;
-  elapsed = std::max(SaturatedSum(elapsed, catchUp_), 0);
+  elapsed = std::max(SaturatedAdd(elapsed, catchUp_), 0);
   catchUp_ = 0;
   TScriptRoutine& routine = thread_.Current();
   if (routine.waitTimer > 0 && CountsDown(routine.waitKind)) {
     routine.waitTimer = std::max(0, routine.waitTimer - elapsed);
-    routine.catchUp = std::max(0, SaturatedSum(routine.catchUp, -elapsed));
+    routine.catchUp = std::max(0, SaturatedAdd(routine.catchUp, -elapsed));
   }
   return elapsed;
 }

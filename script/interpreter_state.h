@@ -12,6 +12,7 @@
 namespace nax {
 
 class MemoryStream;
+class Serializer;
 
 // Lock bits of the system functions (the _lk... system variables).
 namespace lock_bit {
@@ -49,6 +50,7 @@ struct ScriptStateRecord {
   void Save(MemoryStream& stream) const;
   // False (nothing changed) when the stream holds less than a record.
   bool Load(MemoryStream& stream);
+  void Sync(Serializer& s);
 
   int32_t runningTime = 0;  // ms, at most 0x0FFFFFFF
   int32_t lockMask = 0;
@@ -69,6 +71,9 @@ struct ScriptStateRecord {
   bool sharedObjects = false;  // object names resolved in the root interpreter
   // The command settings as stored; the named ones above are written over them.
   std::array<uint8_t, kSettingsSize> settings{};
+
+ private:
+  void SyncSettings(Serializer& s);
 };
 
 }  // namespace nax

@@ -7,6 +7,7 @@
 #include "data/data_lookup.h"
 #include "plugins/replace/script_replace.h"
 #include "engine/error_log.h"
+#include "graphics/core/rounding.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
 #include "text/splitter.h"
@@ -19,10 +20,6 @@ namespace {
 
 // Lines starting with one of these are never given the text prefix.
 constexpr std::string_view kPrefixExempt = "\t /@\\";
-
-int32_t SaturatingIncrement(int32_t value) {
-  return value < std::numeric_limits<int32_t>::max() ? value + 1 : value;
-}
 
 // An index in int32 range, or -1 (which no line has).
 int32_t LineIndex(int64_t index) {
@@ -144,7 +141,7 @@ std::string TNaxReader::PrepareLine(std::string text) const {
 }
 
 bool TNaxReader::NextLine() {
-  lineInLabel_ = SaturatingIncrement(lineInLabel_);
+  lineInLabel_ = SaturatedAdd(lineInLabel_, 1);
   return GoToLine(LineIndex(int64_t{currentLine_} + 1), 0);
 }
 

@@ -21,21 +21,12 @@ bool IsExecutingKind(BlockKind kind) {
 
 // ---- Blocks ----
 
-void TScriptBlockBase::Save(MemoryStream& stream) const {
-  stream.WriteString16(position.file);
-  stream.WriteU8(static_cast<uint8_t>(kind));
-  stream.WriteString16(position.label);
-  stream.WriteI32(position.offset);
-  stream.WriteI32(position.column);
-}
-
-bool TScriptBlockBase::Load(MemoryStream& stream) {
-  uint8_t kindByte = 0;
-  const bool read = stream.ReadString16(position.file) && stream.ReadU8(kindByte) &&
-                    stream.ReadString16(position.label) && stream.ReadI32(position.offset) &&
-                    stream.ReadI32(position.column);
-  kind = static_cast<BlockKind>(kindByte);
-  return read;
+void TScriptBlockBase::Sync(Serializer& s) {
+  s.String16(position.file);
+  s.Byte(kind);
+  s.String16(position.label);
+  s.I32(position.offset);
+  s.I32(position.column);
 }
 
 void TScriptBlockBase::Clear() {
@@ -43,17 +34,9 @@ void TScriptBlockBase::Clear() {
   kind = BlockKind::kNone;
 }
 
-void TScriptBlock::Save(MemoryStream& stream) const {
-  TScriptBlockBase::Save(stream);
-  for (const std::string& value : values) stream.WriteString16(value);
-}
-
-bool TScriptBlock::Load(MemoryStream& stream) {
-  if (!TScriptBlockBase::Load(stream)) return false;
-  for (std::string& value : values) {
-    if (!stream.ReadString16(value)) return false;
-  }
-  return true;
+void TScriptBlock::Sync(Serializer& s) {
+  TScriptBlockBase::Sync(s);
+  for (std::string& value : values) s.String16(value);
 }
 
 void TScriptBlock::Clear() {
@@ -77,31 +60,17 @@ bool TScriptRoutineBase::Skipping() const {
   return false;
 }
 
-void TScriptRoutine::Save(MemoryStream& stream) const {
-  TScriptRoutineBase::Save(stream);
-  for (const std::string& name : objects) stream.WriteString16(name);
-  stream.WriteU8(static_cast<uint8_t>(waitKind));
-  stream.WriteI32(waitTimer);
-  stream.WriteI32(catchUp);
-  stream.WriteString16(jumpLabel);
-  stream.WriteI32(soundChannel);
-  stream.WriteString16(stopLabel);
-  stream.WriteString16(handlerData);
-}
-
-bool TScriptRoutine::Load(MemoryStream& stream) {
-  if (!TScriptRoutineBase::Load(stream) || Count() == 0 || Base().kind != BlockKind::kSub) {
-    return false;
-  }
-  for (std::string& name : objects) {
-    if (!stream.ReadString16(name)) return false;
-  }
-  uint8_t kind = 0;
-  const bool read = stream.ReadU8(kind) && stream.ReadI32(waitTimer) && stream.ReadI32(catchUp) &&
-                    stream.ReadString16(jumpLabel) && stream.ReadI32(soundChannel) &&
-                    stream.ReadString16(stopLabel) && stream.ReadString16(handlerData);
-  waitKind = static_cast<WaitKind>(kind);
-  return read;
+void TScriptRoutine::Sync(Serializer& s) {
+  TScriptRoutineBase::Sync(s);
+  if (s.IsReading()) s.Check(Count() > 0 && Base().kind == BlockKind::kSub);
+  for (std::string& name : objects) s.String16(name);
+  s.Byte(waitKind);
+  s.I32(waitTimer);
+  s.I32(catchUp);
+  s.String16(jumpLabel);
+  s.I32(soundChannel);
+  s.String16(stopLabel);
+  s.String16(handlerData);
 }
 
 void TScriptRoutine::Clear() {
@@ -133,7 +102,7 @@ void TScriptThread::Restart() {
 }
 
 bool TScriptThread::Load(MemoryStream& stream) {
-  if (TScriptThreadBase::Load(stream) && Count() > 0) return true;
+  if (LoadRecord(*this, stream) && Count() > 0) return true;
   Restart();
   return false;
 }

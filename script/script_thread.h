@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/memory_stream.h"
+#include "data/serializer.h"
 
 namespace nax {
 
@@ -56,11 +57,13 @@ struct ScriptPosition {
   int32_t column = 0;
 };
 
+// Each level saves and loads through its one sync function.
 class TScriptDataInterface {
  public:
   virtual ~TScriptDataInterface() = default;
-  virtual void Save(MemoryStream& stream) const = 0;
-  virtual bool Load(MemoryStream& stream) = 0;
+  void Save(MemoryStream& stream) const { SaveRecord(*this, stream); }
+  virtual bool Load(MemoryStream& stream) { return LoadRecord(*this, stream); }
+  virtual void Sync(Serializer& s) = 0;
 };
 
 // An owned list of children, saved as an int32 count followed by each child.
@@ -88,23 +91,17 @@ class TScriptDataListInterface : public TScriptDataInterface {
   }
   virtual void Clear() { children_.clear(); }
 
-  void Save(MemoryStream& stream) const override {
-    stream.WriteI32(static_cast<int32_t>(children_.size()));
-    for (const auto& child : children_) child->Save(stream);
-  }
-  // Clears, then loads as many children as the count says, stopping with false at the
-  // first one that fails. A count the stream cannot hold fails at once.
-  bool Load(MemoryStream& stream) override {
-    Clear();
-    int32_t count = 0;
-    if (!stream.ReadI32(count) || count < 0 ||
-        static_cast<size_t>(count) > stream.Remaining() / Child::kMinimumStoredBytes) {
-      return false;
+  // A read clears, then loads as many children as the count says, stopping at the first
+  // one that fails. A count the stream cannot hold fails at once.
+  void Sync(Serializer& s) override {
+    if (s.IsReading()) Clear();
+    int32_t count = static_cast<int32_t>(children_.size());
+    s.Count(count, Child::kMinimumStoredBytes);
+    while (s.IsReading() && s.Ok() && children_.size() < static_cast<size_t>(count)) AddNew();
+    for (const auto& child : children_) {
+      if (!s.Ok()) break;
+      child->Sync(s);
     }
-    for (int32_t i = 0; i < count; ++i) {
-      if (!AddNew().Load(stream)) return false;
-    }
-    return true;
   }
 
  protected:
@@ -117,8 +114,7 @@ class TScriptDataListInterface : public TScriptDataInterface {
 // The block header: the reader's position when the block was opened, and its kind.
 class TScriptBlockBase : public TScriptDataInterface {
  public:
-  void Save(MemoryStream& stream) const override;
-  bool Load(MemoryStream& stream) override;
+  void Sync(Serializer& s) override;
   virtual void Clear();
 
   ScriptPosition position;
@@ -131,8 +127,7 @@ class TScriptBlock : public TScriptBlockBase {
   // File, kind, label, offset, column and the eight values with their length words.
   static constexpr size_t kMinimumStoredBytes = 2 + 1 + 2 + 4 + 4 + kValueCount * 2;
 
-  void Save(MemoryStream& stream) const override;
-  bool Load(MemoryStream& stream) override;
+  void Sync(Serializer& s) override;
   void Clear() override;
 
   // Value 0 holds the condition or the switch value, value 1 the loop step or whether a
@@ -159,8 +154,7 @@ class TScriptRoutine : public TScriptRoutineBase {
 
   // The blocks, then the routine fields. A routine whose first block is not a base block
   // (kind 11) does not load: control flow never removes that block.
-  void Save(MemoryStream& stream) const override;
-  bool Load(MemoryStream& stream) override;
+  void Sync(Serializer& s) override;
   void Clear() override;
 
   std::array<std::string, kObjectSlots> objects;  // the scope list set by scp

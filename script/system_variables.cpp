@@ -2,7 +2,7 @@
 // result arrays, the save file names, the current file and the lock constants), and the
 // engine's writes to them, which ignore their access flags.
 #include "script/interpreter.h"
-#include "text/sjis.h"
+#include "text/file_names.h"
 
 namespace nax {
 namespace {
@@ -86,15 +86,6 @@ std::string_view TypeNameOf(ElementKind kind) {
   }
 }
 
-// The folder part of a file name, with its final separator; a 0x5C that ends a Shift-JIS
-// pair is no separator.
-std::string_view FolderPart(std::string_view file) {
-  size_t end = 0;
-  for (size_t pos = 0; pos < file.size(); pos = text::NextChar(file, pos)) {
-    if (text::CharLength(file, pos) == 1 && (file[pos] == '\\' || file[pos] == '/')) end = pos + 1;
-  }
-  return file.substr(0, end);
-}
 
 }  // namespace
 
@@ -143,7 +134,7 @@ void TNaxScript::SetSystemObject(std::string_view name, int64_t index, std::stri
 
 void TNaxScript::UpdateSelfFile() {
   const std::string file = reader_.CurrentLabelFile();
-  SetSystemString("SelfFilePath", 0, std::string(FolderPart(file)));
+  SetSystemString("SelfFilePath", 0, std::string(text::FolderPart(file)));
   SetSystemString("SelfFileName", 0, file);
 }
 

@@ -1,6 +1,7 @@
 #include "script/value_array.h"
 
 #include "data/memory_stream.h"
+#include "data/serializer.h"
 #include "script/object_callbacks.h"
 #include "script/script_error_reporter.h"
 #include "text/encoding.h"
@@ -44,96 +45,85 @@ void TValueArrayCustom::Reinitialise() {
 }
 
 void TValueArrayCustom::Save(MemoryStream& stream) const {
-  stream.WriteU8(header_.reference ? 1 : 0);
-  stream.WriteI32(header_.ownerScope);
-  stream.WriteString16(header_.name);
-  stream.WriteString16(header_.typeName);
-  for (int32_t size : dimensions_) stream.WriteI32(size);
-  stream.WriteI32(static_cast<int32_t>(count_));
-  SaveElements(stream);
+  SaveRecord(*this, stream);
 }
 
 bool TValueArrayCustom::Load(MemoryStream& stream) {
-  Resize(0);
-  uint8_t reference = 0;
-  int32_t storedCount = 0;
-  ArrayDimensions dimensions{};
-  stream.ReadU8(reference);
-  stream.ReadI32(header_.ownerScope);
-  stream.ReadString16(header_.name);
-  stream.ReadString16(header_.typeName);
-  for (int32_t& size : dimensions) stream.ReadI32(size);
-  stream.ReadI32(storedCount);
-  if (stream.Failed()) return false;
-  header_.reference = kind_ == ElementKind::kObject && reference != 0;
+  return LoadRecord(*this, stream);
+}
+
+void TValueArrayCustom::Sync(Serializer& s) {
+  if (s.IsReading()) Resize(0);
+  if (SyncHeader(s)) SyncElements(s);
+  // A failed read leaves the array empty, releasing the owned objects loaded so far.
+  if (s.IsReading() && !s.Ok()) Resize(0);
+}
+
+bool TValueArrayCustom::SyncHeader(Serializer& s) {
+  bool reference = header_.reference;
+  ArrayDimensions dimensions = dimensions_;
+  int32_t storedCount = static_cast<int32_t>(count_);
+  s.Bool(reference);
+  s.I32(header_.ownerScope);
+  s.String16(header_.name);
+  s.String16(header_.typeName);
+  for (int32_t& size : dimensions) s.I32(size);
+  s.I32(storedCount);
+  if (s.IsWriting() || !s.Ok()) return s.Ok();
+  header_.reference = kind_ == ElementKind::kObject && reference;
   auto count = ElementCount(dimensions);
-  if (!count || static_cast<int64_t>(*count) != storedCount ||
-      *count > stream.Remaining() / MinimumStoredElementSize()) {
+  if (!s.Check(count && static_cast<int64_t>(*count) == storedCount &&
+               *count <= s.Stream().Remaining() / MinimumStoredElementSize())) {
     return false;
   }
   dimensions_ = dimensions;
-  if (LoadElements(stream, *count) && !stream.Failed()) return true;
-  Resize(0);
-  return false;
-}
-
-// ---- Integers ----
-
-void TValueArrayInteger::Resize(size_t count) {
-  elements_.resize(count, 0);
-  SetCount(count);
-}
-
-bool TValueArrayInteger::Read(size_t index, ScriptValue& value) const {
-  if (index >= elements_.size()) return false;
-  value = ScriptValue::Integer(elements_[index]);
+  PrepareToRead(*count);
   return true;
 }
 
-bool TValueArrayInteger::Write(size_t index, const ScriptValue& value) {
-  if (index >= elements_.size()) return false;
-  elements_[index] = value.integer;
-  return true;
-}
+// ---- Integers and strings ----
 
-void TValueArrayInteger::SaveElements(MemoryStream& stream) const {
-  for (int32_t element : elements_) stream.WriteI32(element);
-}
-
-bool TValueArrayInteger::LoadElements(MemoryStream& stream, size_t count) {
-  Resize(count);
-  for (int32_t& element : elements_) stream.ReadI32(element);
-  return true;
-}
-
-// ---- Strings ----
-
-void TValueArrayString::Resize(size_t count) {
+template <typename Element>
+void TValueArrayOf<Element>::Resize(size_t count) {
   elements_.resize(count);
   SetCount(count);
 }
 
-bool TValueArrayString::Read(size_t index, ScriptValue& value) const {
+template <typename Element>
+bool TValueArrayOf<Element>::Read(size_t index, ScriptValue& value) const {
   if (index >= elements_.size()) return false;
-  value = ScriptValue::String(elements_[index]);
+  if constexpr (kKind == ElementKind::kInteger) {
+    value = ScriptValue::Integer(elements_[index]);
+  } else {
+    value = ScriptValue::String(elements_[index]);
+  }
   return true;
 }
 
-bool TValueArrayString::Write(size_t index, const ScriptValue& value) {
+template <typename Element>
+bool TValueArrayOf<Element>::Write(size_t index, const ScriptValue& value) {
   if (index >= elements_.size()) return false;
-  elements_[index] = value.text;
+  if constexpr (kKind == ElementKind::kInteger) {
+    elements_[index] = value.integer;
+  } else {
+    elements_[index] = value.text;
+  }
   return true;
 }
 
-void TValueArrayString::SaveElements(MemoryStream& stream) const {
-  for (const std::string& element : elements_) stream.WriteString16(element);
+template <typename Element>
+void TValueArrayOf<Element>::SyncElements(Serializer& s) {
+  for (Element& element : elements_) {
+    if constexpr (kKind == ElementKind::kInteger) {
+      s.I32(element);
+    } else {
+      s.String16(element);
+    }
+  }
 }
 
-bool TValueArrayString::LoadElements(MemoryStream& stream, size_t count) {
-  Resize(count);
-  for (std::string& element : elements_) stream.ReadString16(element);
-  return true;
-}
+template class TValueArrayOf<int32_t>;
+template class TValueArrayOf<std::string>;
 
 // ---- Object names ----
 
@@ -189,31 +179,29 @@ bool TValueArrayObject::Write(size_t index, const ScriptValue& value) {
   return true;
 }
 
-void TValueArrayObject::SaveElements(MemoryStream& stream) const {
-  for (const std::string& element : elements_) {
-    stream.WriteString16(element);
-    if (OwnsObjects() && services_.callbacks && !element.empty()) {
-      services_.callbacks->SaveObject(stream, TypeName(), element, Name());
-    }
-  }
-}
-
-// Owned objects come back through the load callback rather than being made anew; the
-// names are kept only for the objects that came back, so a failure releases exactly those.
-bool TValueArrayObject::LoadElements(MemoryStream& stream, size_t count) {
+void TValueArrayObject::PrepareToRead(size_t count) {
   elements_.assign(count, std::string());
   SetCount(count);
+}
+
+// On reading, the names are kept only for the objects that came back, so a failure
+// releases exactly those.
+void TValueArrayObject::SyncElements(Serializer& s) {
   for (std::string& element : elements_) {
-    std::string objectName;
-    if (!stream.ReadString16(objectName)) return false;
-    if (OwnsObjects() && services_.callbacks && !objectName.empty() &&
-        !services_.callbacks->LoadObject(stream, TypeName(), objectName, Name())) {
-      Report("Objectの生成に失敗しました："_sj, objectName);
-      return false;
+    std::string objectName = element;
+    s.String16(objectName);
+    if (!s.Ok()) return;
+    if (OwnsObjects() && services_.callbacks && !objectName.empty()) {
+      if (s.IsWriting()) {
+        services_.callbacks->SaveObject(s.Stream(), TypeName(), objectName, Name());
+      } else if (!services_.callbacks->LoadObject(s.Stream(), TypeName(), objectName, Name())) {
+        Report("Objectの生成に失敗しました："_sj, objectName);
+        s.Fail();
+        return;
+      }
     }
     element = std::move(objectName);
   }
-  return true;
 }
 
 }  // namespace nax

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "script/objects/value.h"
@@ -17,6 +18,7 @@
 namespace nax {
 
 class MemoryStream;
+class Serializer;
 class ObjectCallbacks;
 class ScriptErrorReporter;
 
@@ -78,55 +80,52 @@ class TValueArrayCustom {
   // The same layout; false on a short stream, inconsistent sizes or a failed object.
   // A failure leaves the array empty (objects loaded so far are released).
   bool Load(MemoryStream& stream);
+  void Sync(Serializer& s);
 
  protected:
   TValueArrayCustom(ElementKind kind, Header header)
       : kind_(kind), header_(std::move(header)) {}
 
   void SetCount(size_t count) { count_ = count; }
-  virtual void SaveElements(MemoryStream& stream) const = 0;
-  virtual bool LoadElements(MemoryStream& stream, size_t count) = 0;
+  // Makes room for `count` elements about to be read.
+  virtual void PrepareToRead(size_t count) { Resize(count); }
+  virtual void SyncElements(Serializer& s) = 0;
   // Bytes an element takes at least in a stream, to refuse counts the stream cannot hold.
   virtual size_t MinimumStoredElementSize() const = 0;
 
  private:
+  // Ready for the elements: on reading, sized and checked against the stream.
+  bool SyncHeader(Serializer& s);
+
   ElementKind kind_;
   Header header_;
   ArrayDimensions dimensions_{1, 1, 1, 1};
   size_t count_ = 0;
 };
 
-class TValueArrayInteger final : public TValueArrayCustom {
+// Integers (int32 elements) or strings (16-bit-length elements).
+template <typename Element>
+class TValueArrayOf final : public TValueArrayCustom {
  public:
-  explicit TValueArrayInteger(Header header)
-      : TValueArrayCustom(ElementKind::kInteger, std::move(header)) {}
+  static constexpr ElementKind kKind =
+      std::is_same_v<Element, int32_t> ? ElementKind::kInteger : ElementKind::kString;
+
+  explicit TValueArrayOf(Header header) : TValueArrayCustom(kKind, std::move(header)) {}
   void Resize(size_t count) override;
   bool Read(size_t index, ScriptValue& value) const override;
   bool Write(size_t index, const ScriptValue& value) override;
 
  private:
-  void SaveElements(MemoryStream& stream) const override;
-  bool LoadElements(MemoryStream& stream, size_t count) override;
-  size_t MinimumStoredElementSize() const override { return 4; }
+  void SyncElements(Serializer& s) override;
+  size_t MinimumStoredElementSize() const override {
+    return kKind == ElementKind::kInteger ? 4 : 2;
+  }
 
-  std::vector<int32_t> elements_;
+  std::vector<Element> elements_;
 };
 
-class TValueArrayString final : public TValueArrayCustom {
- public:
-  explicit TValueArrayString(Header header)
-      : TValueArrayCustom(ElementKind::kString, std::move(header)) {}
-  void Resize(size_t count) override;
-  bool Read(size_t index, ScriptValue& value) const override;
-  bool Write(size_t index, const ScriptValue& value) override;
-
- private:
-  void SaveElements(MemoryStream& stream) const override;
-  bool LoadElements(MemoryStream& stream, size_t count) override;
-  size_t MinimumStoredElementSize() const override { return 2; }
-
-  std::vector<std::string> elements_;
-};
+using TValueArrayInteger = TValueArrayOf<int32_t>;
+using TValueArrayString = TValueArrayOf<std::string>;
 
 // Object names. An owning array names element i "<owner scope>_<name>,<i>" and makes the
 // object when the element appears; an element whose object could not be made holds an
@@ -142,8 +141,9 @@ class TValueArrayObject final : public TValueArrayCustom {
   std::string ElementObjectName(size_t index) const;
 
  private:
-  void SaveElements(MemoryStream& stream) const override;
-  bool LoadElements(MemoryStream& stream, size_t count) override;
+  // Owned objects come back through the load callback rather than being made anew.
+  void PrepareToRead(size_t count) override;
+  void SyncElements(Serializer& s) override;
   size_t MinimumStoredElementSize() const override { return 2; }
   void CreateElementObject(size_t index);
   void ReleaseElementObject(size_t index);

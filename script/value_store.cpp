@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "data/memory_stream.h"
+#include "data/serializer.h"
 #include "text/sjis.h"
 
 namespace nax {
 namespace {
 
 constexpr uint8_t kNoArray = 3;
+// Scope, flags, hash and element kind.
+constexpr size_t kSmallestStoredVariable = 2 + 2 + 4 + 1;
 
 }  // namespace
 
@@ -70,36 +73,42 @@ void TValue::Clear() {
 }
 
 void TValue::Save(MemoryStream& stream) const {
-  stream.WriteI32(static_cast<int32_t>(variables_.size()));
-  for (const auto& variable : variables_) {
-    stream.WriteI16(static_cast<int16_t>(variable->Scope()));
-    stream.WriteI16(variable->Flags());
-    stream.WriteI32(static_cast<int32_t>(variable->Hash()));
-    stream.WriteU8(static_cast<uint8_t>(variable->Array().Kind()));
-    variable->Array().Save(stream);
-  }
+  SaveRecord(*this, stream);
 }
 
 bool TValue::Load(MemoryStream& stream) {
-  Clear();
-  int32_t count = 0;
-  if (!stream.ReadI32(count) || count < 0) return false;
-  for (int32_t i = 0; i < count; ++i) {
-    int16_t scope = 0;
-    int16_t flags = 0;
-    uint8_t kind = kNoArray;
-    stream.ReadI16(scope);
-    stream.ReadI16(flags);
-    // The hash is derived from the name, so it is computed again rather than trusted.
-    stream.Skip(4);
-    stream.ReadU8(kind);
-    if (stream.Failed()) return false;
-    if (kind >= kNoArray) continue;
-    auto array = TValueArrayCustom::Make(static_cast<ElementKind>(kind), {}, Services());
-    if (!array->Load(stream)) return false;
-    variables_.push_back(std::make_unique<TValueData>(scope, flags, std::move(array)));
+  return LoadRecord(*this, stream);
+}
+
+void TValue::Sync(Serializer& s) {
+  if (s.IsReading()) Clear();
+  int32_t count = static_cast<int32_t>(variables_.size());
+  s.Count(count, kSmallestStoredVariable);
+  for (int32_t i = 0; i < count && s.Ok(); ++i) {
+    SyncVariable(s, s.IsWriting() ? variables_[static_cast<size_t>(i)].get() : nullptr);
   }
-  return true;
+}
+
+// Writes `variable`, or (given none) reads one and appends it unless its element kind is
+// unknown.
+void TValue::SyncVariable(Serializer& s, TValueData* variable) {
+  int16_t scope = variable ? static_cast<int16_t>(variable->Scope()) : 0;
+  int16_t flags = variable ? variable->Flags() : 0;
+  // The hash is derived from the name, so a read computes it again rather than trusting it.
+  int32_t hash = variable ? static_cast<int32_t>(variable->Hash()) : 0;
+  uint8_t kind = variable ? static_cast<uint8_t>(variable->Array().Kind()) : kNoArray;
+  s.I16(scope);
+  s.I16(flags);
+  s.I32(hash);
+  s.U8(kind);
+  if (variable) {
+    variable->Array().Sync(s);
+    return;
+  }
+  if (!s.Ok() || kind >= kNoArray) return;
+  auto array = TValueArrayCustom::Make(static_cast<ElementKind>(kind), {}, Services());
+  array->Sync(s);
+  if (s.Ok()) variables_.push_back(std::make_unique<TValueData>(scope, flags, std::move(array)));
 }
 
 }  // namespace nax

@@ -14,6 +14,7 @@
 namespace nax {
 
 class MemoryStream;
+class Serializer;
 class ObjectCallbacks;
 class ScriptErrorReporter;
 
@@ -89,9 +90,11 @@ class TValue {
   // skipped; a short or inconsistent stream stops the load with false, keeping the
   // variables read before.
   bool Load(MemoryStream& stream);
+  void Sync(Serializer& s);
 
  private:
   void Release(TValueData& variable);
+  void SyncVariable(Serializer& s, TValueData* variable);
 
   ScriptErrorReporter* reporter_;
   ObjectCallbacks* callbacks_ = nullptr;

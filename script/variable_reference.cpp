@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
+#include "text/file_names.h"
 #include "text/sjis.h"
 #include "text/splitter.h"
 
 namespace nax {
 namespace {
-
-// True when the text's last character is the single byte `c` (not the trail of a pair).
-bool EndsWithSingleByte(std::string_view text, size_t from, char c) {
-  size_t last = from;
-  for (size_t pos = from; pos < text.size(); pos = text::NextChar(text, pos)) last = pos;
-  return last + 1 == text.size() && text[last] == c;
-}
 
 }  // namespace
 
@@ -26,7 +20,7 @@ std::optional<VariableReference> ParseVariableReference(std::string_view text) {
   VariableReference reference;
   reference.name = std::string(text::Trim(text.substr(0, open)));
   if (open == text.size()) return reference;
-  if (text.size() < open + 2 || !EndsWithSingleByte(text, open + 1, ']')) return std::nullopt;
+  if (text.size() < open + 2 || !text::EndsWithSingleByte(text, ']')) return std::nullopt;
   std::string_view inside = text.substr(open + 1, text.size() - open - 2);
   reference.bracketItems = text::SplitOutsideQuotes(inside, ',', text::PieceTrim::kTrim);
   return reference;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "graphics/core/rounding.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 
@@ -25,15 +26,6 @@ constexpr ModifierKey kModifierKeys[] = {
     {kCtrl, vk::kControl}, {kAlt, vk::kMenu}, {kShift, vk::kShift}};
 
 constexpr bool IsWheelKey(int key) { return key == kWheelUp || key == kWheelDown; }
-
-// Nearest integer (ties to even), kept well inside the int range.
-int RoundToInt(double value) {
-  return static_cast<int>(std::nearbyint(std::clamp(value, -1e9, 1e9)));
-}
-
-int32_t SaturatedAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "data/memory_stream.h"
 #include "script/objects/value.h"
+#include "data/serializer.h"
 #include "services/input_state.h"
 #include "text/sjis.h"
 
@@ -47,10 +48,33 @@ constexpr Action kActions[] = {
 // The smallest stored binding: its code and four empty texts.
 constexpr size_t kSmallestBinding = 4 + 4 * 2;
 
-bool ReadBinding(MemoryStream& stream, TSystemKeyData& binding) {
-  return stream.ReadI32(binding.code) && stream.ReadString16(binding.action) &&
-         stream.ReadString16(binding.label) && stream.ReadString16(binding.value) &&
-         stream.ReadString16(binding.extra);
+// The table as stored.
+struct KeyTableRecord {
+  bool locked = false;
+  std::vector<TSystemKeyData> bindings;
+
+  void Sync(Serializer& s) {
+    s.Bool(locked);
+    s.Count(bindings, kSmallestBinding);
+    for (TSystemKeyData& binding : bindings) {
+      s.I32(binding.code);
+      s.String16(binding.action);
+      s.String16(binding.label);
+      s.String16(binding.value);
+      s.String16(binding.extra);
+    }
+  }
+};
+
+// Keeps the first binding of each key code.
+void DropRebound(std::vector<TSystemKeyData>& bindings) {
+  std::vector<TSystemKeyData> kept;
+  for (TSystemKeyData& binding : bindings) {
+    const bool bound = std::ranges::any_of(
+        kept, [&binding](const TSystemKeyData& b) { return b.code == binding.code; });
+    if (!bound) kept.push_back(std::move(binding));
+  }
+  bindings = std::move(kept);
 }
 
 }  // namespace
@@ -92,33 +116,15 @@ std::optional<SystemKeyTrigger> TNaxSystemKey::Poll() {
 }
 
 void TNaxSystemKey::SaveToStream(MemoryStream& stream) const {
-  stream.WriteU8(locked_ ? 1 : 0);
-  stream.WriteI32(static_cast<int32_t>(bindings_.size()));
-  for (const TSystemKeyData& binding : bindings_) {
-    stream.WriteI32(binding.code);
-    stream.WriteString16(binding.action);
-    stream.WriteString16(binding.label);
-    stream.WriteString16(binding.value);
-    stream.WriteString16(binding.extra);
-  }
+  SaveRecord(KeyTableRecord{locked_, bindings_}, stream);
 }
 
 bool TNaxSystemKey::LoadFromStream(MemoryStream& stream) {
-  uint8_t locked = 0;
-  int32_t count = 0;
-  if (!stream.ReadU8(locked) || !stream.ReadI32(count)) return false;
-  if (count < 0 || static_cast<size_t>(count) > stream.Remaining() / kSmallestBinding) return false;
-  std::vector<TSystemKeyData> loaded;
-  loaded.reserve(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) {
-    TSystemKeyData binding;
-    if (!ReadBinding(stream, binding)) return false;
-    const bool bound = std::ranges::any_of(
-        loaded, [&binding](const TSystemKeyData& b) { return b.code == binding.code; });
-    if (!bound) loaded.push_back(std::move(binding));
-  }
-  bindings_ = std::move(loaded);
-  locked_ = locked != 0;
+  KeyTableRecord record;
+  if (!LoadRecord(record, stream)) return false;
+  DropRebound(record.bindings);
+  bindings_ = std::move(record.bindings);
+  locked_ = record.locked;
   return true;
 }
 

@@ -79,7 +79,7 @@ void TSound::SetPlayerGroupVolumes(const std::array<int, 3>& volumes) {
 }
 
 void TSound::Save(MemoryStream& out) const {
-  Serializer s(out, Serializer::Direction::kWrite);
+  Serializer s = Serializer::Writing(out);
   for (const auto& effect : effects_) {
     EffectRecord record = effect->SavedRecord();
     SyncEffectRecord(s, record);
@@ -91,12 +91,12 @@ void TSound::Save(MemoryStream& out) const {
 }
 
 bool TSound::Load(MemoryStream& in) {
-  Serializer s(in, Serializer::Direction::kRead);
+  Serializer s = Serializer::Reading(in);
   std::vector<EffectRecord> effects(kEffectChannels);
   std::vector<StreamRecord> streams(kStreamChannels);
   for (EffectRecord& record : effects) SyncEffectRecord(s, record);
   for (StreamRecord& record : streams) SyncStreamRecord(s, record);
-  if (s.Failed()) return false;
+  if (!s.Ok()) return false;
   if (!IsPresent()) return true;
   ClearAll();
   for (int channel = 0; channel < kEffectChannels; ++channel) {

@@ -12,12 +12,12 @@ constexpr size_t kEffectTailBytes = 128;
 constexpr size_t kStreamTailBytes = 116;
 
 void SyncLevel(Serializer& s, int32_t& value) {
-  s.SyncI32(value);
+  s.I32(value);
   if (s.IsReading()) value = std::clamp(value, 0, 255);
 }
 
 void SyncFinite(Serializer& s, float& value, float fallback) {
-  s.SyncF32(value);
+  s.F32(value);
   if (s.IsReading() && !std::isfinite(value)) value = fallback;
 }
 
@@ -28,32 +28,32 @@ std::string StoredSoundName(std::string_view name) {
 }
 
 void SyncEffectRecord(Serializer& s, EffectRecord& record) {
-  s.SyncShortString(record.name, kSoundNameField);
+  s.ShortString(record.name, kSoundNameField);
   SyncLevel(s, record.volume);
-  s.SyncU8(record.state);
+  s.U8(record.state);
   SyncLevel(s, record.group);
-  s.SyncI32(record.extra);
-  s.SyncU8(record.memory);
-  s.SyncI32(record.reserved);
-  s.SyncZeros(kEffectTailBytes);
+  s.I32(record.extra);
+  s.U8(record.memory);
+  s.I32(record.reserved);
+  s.Zeros(kEffectTailBytes);
 }
 
 void SyncStreamRecord(Serializer& s, StreamRecord& record) {
-  s.SyncShortString(record.name, kSoundNameField);
+  s.ShortString(record.name, kSoundNameField);
   SyncLevel(s, record.volume);
-  s.SyncI32(record.fadeMs);
-  s.SyncI32(record.skipThreshold);
-  s.SyncI32(record.startMs);
-  s.SyncU8(record.state);
+  s.I32(record.fadeMs);
+  s.I32(record.skipThreshold);
+  s.I32(record.startMs);
+  s.U8(record.state);
   for (float& band : record.bands) SyncFinite(s, band, 1.0f);
   SyncLevel(s, record.group);
-  s.SyncI32(record.actor);
-  s.SyncI32(record.gainControl[0]);
+  s.I32(record.actor);
+  s.I32(record.gainControl[0]);
   SyncFinite(s, record.position, 0.0f);
-  s.SyncI32(record.gainControl[2]);
-  s.SyncI32(record.gainControl[1]);
-  s.SyncI32(record.gainControl[3]);
-  s.SyncZeros(kStreamTailBytes);
+  s.I32(record.gainControl[2]);
+  s.I32(record.gainControl[1]);
+  s.I32(record.gainControl[3]);
+  s.Zeros(kStreamTailBytes);
 }
 
 }  // namespace nax

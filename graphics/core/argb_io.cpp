@@ -10,17 +10,13 @@
 #include "graphics/core/jpeg_codec.h"
 #include "graphics/core/png_reader.h"
 #include "text/encoding.h"
+#include "text/file_names.h"
 #include "text/sjis.h"
 
 namespace nax {
 namespace {
 
 using text::operator""_sj;
-
-std::string LowerExtension(std::string_view name) {
-  const size_t dot = name.rfind('.');
-  return dot == std::string_view::npos ? std::string() : text::ToLower(name.substr(dot));
-}
 
 LoadResult Failure(LoadStatus status, std::string message) { return {status, std::move(message)}; }
 
@@ -29,7 +25,7 @@ LoadResult Failure(LoadStatus status, std::string message) { return {status, std
 LoadResult TARGB8888::LoadFromStream(const MemoryStream& stream, std::string_view name) {
   Clear();
   const std::span<const uint8_t> file(stream.Bytes());
-  const std::string extension = LowerExtension(name);
+  const std::string extension = text::ToLower(text::ExtensionOf(name));
   const std::string failed = std::string(name) + "の読み込みに失敗しました"_sj;
   std::optional<Picture> picture;
   if (extension == ".bmp") {

@@ -1,9 +1,12 @@
-// Rounding of the floating-point arguments of the image operations to integers: to
-// nearest with ties to even, and defined for every input (NaN gives 0, huge values
-// saturate) so that no conversion is ever out of range.
+// Arithmetic defined for every input, shared by the whole engine: rounding of
+// floating-point values to integers (to nearest with ties to even; NaN gives 0, huge
+// values saturate) so that no conversion is ever out of range, and 32-bit sums that stop
+// at the ends of the range instead of overflowing.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace nax {
 
@@ -13,6 +16,10 @@ inline int RoundToInt(double value) {
   if (value > kLimit) return int(kLimit);
   if (value < -kLimit) return -int(kLimit);
   return int(std::nearbyint(value));
+}
+
+inline int32_t SaturatedAdd(int32_t a, int32_t b) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace nax

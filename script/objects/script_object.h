@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "data/serializer.h"
 #include "text/sjis.h"
 
 namespace nax {
 
-class MemoryStream;
 class TARGB8888CellDraw;  // the frame's cell list, drawn by the compositor
 
 struct ScreenPoint {
@@ -54,8 +54,9 @@ class TNaxObjectDataCustom {
   // ---- The twelve operations ----
   virtual void Reset() { offset_ = {}; }
   virtual std::string DescribeState() const { return {}; }
-  virtual bool SaveToStream(MemoryStream&) const { return true; }
-  virtual bool LoadFromStream(MemoryStream&) { return true; }
+  // Saving and loading both walk the class's one sync function.
+  bool SaveToStream(MemoryStream& stream) const { return SaveRecord(*this, stream); }
+  bool LoadFromStream(MemoryStream& stream) { return LoadRecord(*this, stream); }
   virtual void Advance(int32_t /*inputMask*/, int32_t /*elapsedMs*/) {}
   virtual void Draw(TARGB8888CellDraw& /*target*/, int32_t /*pass*/, bool /*drawFixed*/) {}
   virtual void MouseMove(int32_t /*inputMask*/, int /*x*/, int /*y*/) {}
@@ -64,6 +65,9 @@ class TNaxObjectDataCustom {
   virtual bool Click(int32_t /*inputMask*/, int /*x*/, int /*y*/) { return false; }
   virtual void ApplyRecordedState() {}
   virtual void RecordState() {}
+
+  // The state a saved game keeps, walked once for saving and for loading; none by default.
+  virtual void Sync(Serializer& /*s*/) {}
 
   // ---- What the interpreter asks of some classes ----
   // Message windows: 1 while typing, 2 while waiting at a page end, else 0.

@@ -9,6 +9,7 @@
 #include "data/label_log.h"
 #include "data/packed_stream.h"
 #include "data/string_cache.h"
+#include "tests/data/byte_digest.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
 
@@ -211,6 +212,24 @@ TEST(LabelLog, SurvivesSaveAndLoad) {
   EXPECT_EQ(loaded.Value("START.S@@TOP"), 12);
   EXPECT_EQ(loaded.Value("bg01.png"), 0xFFFFFF);
   EXPECT_EQ(loaded.Count(), 2u);
+}
+
+// Saved data of earlier builds must still load: the bytes of a table and a log never change.
+TEST(RecordBytes, HashTableAndLabelLogKeepTheirLayout) {
+  THashTable table(7);
+  table.Put("Alpha", BytesOf("first value"));
+  table.Put("\x83\x5C", BytesOf("x"));
+  table.Put("beta", BytesOf(""));
+  table.Put("alpha", BytesOf("longer first value"));
+  MemoryStream stream;
+  ASSERT_TRUE(table.Save(stream));
+  EXPECT_EQ(testing::ByteDigest(stream.Bytes()), "127:02afeed091911296");
+  TLabelLog log;
+  log.Set("main.s@@top", 12, false);
+  log.Set("MAIN.S@@end", -1, true);
+  MemoryStream logStream;
+  ASSERT_TRUE(log.Save(logStream));
+  EXPECT_EQ(testing::ByteDigest(logStream.Bytes()), "127:48d2e985350dc0b3");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "data/data_lookup.h"
 #include "data/file_io.h"
+#include "tests/data/byte_digest.h"
 #include "tests/platform/temp_folder.h"
 #include "text/encoding.h"
 
@@ -103,6 +104,16 @@ TEST_F(PathListTest, SavedListKeepsOrderAndLock) {
   restored.Clear();
   EXPECT_FALSE(restored.Locked());
   EXPECT_EQ(restored.Count(), 0u);
+}
+
+// Saved games of earlier builds must still load: the bytes of a path list never change.
+TEST_F(PathListTest, SavedPathKeepsItsBytes) {
+  path_.Add("image\\bg");
+  path_.Add("ソ"_sj);
+  path_.SetLocked(true);
+  MemoryStream stream;
+  path_.SaveToStream(stream);
+  EXPECT_EQ(testing::ByteDigest(stream.Bytes()), "21:2aaf1e99dea67411");
 }
 
 class FileIOTest : public ::testing::Test {

@@ -77,6 +77,37 @@ TEST(ObjectManager, NavigationPrefersTheLineOfTravelAndStaysWhenNothingIsFar) {
   }
 }
 
+// A class with saved state: the fixed save and load operations both run its sync function.
+class Counter final : public TNaxObjectDataCustom {
+ public:
+  explicit Counter(std::string_view name) : TNaxObjectDataCustom(name, 6, 0) {}
+  void Sync(Serializer& s) override {
+    s.I32(count);
+    s.String16(label);
+  }
+  int32_t count = 0;
+  std::string label;
+};
+
+TEST(ScriptObject, SaveAndLoadRunTheClassSyncFunction) {
+  Counter saved("c");
+  saved.count = -7;
+  saved.label = "@@here";
+  MemoryStream stream;
+  ASSERT_TRUE(saved.SaveToStream(stream));
+  EXPECT_EQ(stream.Size(), 4u + 2 + 6);
+  EXPECT_TRUE(Probe("p", 0).SaveToStream(stream));
+  EXPECT_EQ(stream.Size(), 4u + 2 + 6) << "the base saves nothing";
+
+  stream.Seek(0);
+  Counter loaded("c");
+  ASSERT_TRUE(loaded.LoadFromStream(stream));
+  EXPECT_EQ(loaded.count, -7);
+  EXPECT_EQ(loaded.label, "@@here");
+  MemoryStream cut(stream.View().substr(0, 7));
+  EXPECT_FALSE(Counter("c").LoadFromStream(cut));
+}
+
 TEST(ObjectTypes, EveryKeywordHasItsTypeAndKind) {
   ObjectTypeRegistry types;
   struct Row {

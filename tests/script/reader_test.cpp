@@ -7,6 +7,7 @@
 #include "plugins/regexp/regexp.h"
 #include "engine/error_log.h"
 #include "tests/platform/temp_folder.h"
+#include "tests/data/byte_digest.h"
 #include "tests/script/script_game_test.h"
 #include "text/encoding.h"
 
@@ -275,6 +276,21 @@ TEST_F(ReaderTest, StateRoundTripsThroughASave) {
 TEST_F(ReaderTest, LongNamesAreCutOnCharacterBoundaries) {
   reader_->SetTextPrefix(std::string(126, 'a') + "\x83\x41" + "b");
   EXPECT_EQ(reader_->TextPrefix(), std::string(126, 'a'));
+}
+
+// Saved games of earlier builds must still load: the bytes of the reader's part never change.
+TEST_F(ReaderTest, SavedStateKeepsItsBytes) {
+  Script("main.s", "@@a\n\\one\nline\n\\three");
+  reader_->SetTextPrefix("\\t,");
+  reader_->SetEmptyLineText("e");
+  reader_->SetReplacement("line", "LINE", kReplacePlain);
+  reader_->SetReplacement("\x83\x5C", "x", kReplacePlain);
+  reader_->SetReplacementsOn(false);
+  ASSERT_TRUE(reader_->JumpTo("main.s", "@@a"));
+  Pieces(2);
+  MemoryStream stream;
+  reader_->Save(stream);
+  EXPECT_EQ(testing::ByteDigest(stream.Bytes()), "558:3573b259ca5e2385");
 }
 
 }  // namespace

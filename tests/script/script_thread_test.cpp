@@ -5,6 +5,7 @@
 #include "data/memory_stream.h"
 #include "script/objects/command_piece.h"
 #include "script/interpreter_state.h"
+#include "tests/data/byte_digest.h"
 
 namespace nax {
 namespace {
@@ -112,6 +113,26 @@ TEST(ScriptStateRecord, IsAFixedRecordThatKeepsTheUnnamedSettings) {
   MemoryStream shortStream(std::string(ScriptStateRecord::kSize - 1, '\0'));
   EXPECT_FALSE(loaded.Load(shortStream));
   EXPECT_EQ(loaded.saveNames[2], "third");
+}
+
+// Saved games of earlier builds must still load: the bytes of these records never change.
+TEST(RecordBytes, ThreadAndStateRecordKeepTheirLayout) {
+  MemoryStream thread;
+  SampleThread().Save(thread);
+  EXPECT_EQ(testing::ByteDigest(thread.Bytes()), "240:9458125c0cbd4820");
+  ScriptStateRecord record = ScriptStateRecord::AfterReset();
+  record.runningTime = 123456;
+  record.readMode = ReadMode::kSkip;
+  record.saveNames = {"one", "", "\x83\x5C", std::string(80, 'n')};
+  record.layoutFiles[3] = "System\\FileSelect\\SaveLayout.dat";
+  record.sceneReturnLabel = "@@scene";
+  record.sharedObjects = true;
+  record.navigationWeightA = -3;
+  record.settings[0] = 0x5A;
+  record.settings[273] = 0xA5;
+  MemoryStream state;
+  record.Save(state);
+  EXPECT_EQ(testing::ByteDigest(state.Bytes()), "1199:adfde053a5cfff88");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "data/memory_stream.h"
 #include "script/calculation.h"
 #include "engine/error_log.h"
+#include "tests/data/byte_digest.h"
 #include "tests/script/fake_objects.h"
 #include "tests/script/script_errors.h"
 
@@ -195,6 +196,20 @@ TEST_F(ValueStoreTest, VariableWithoutArrayIsSkipped) {
   ASSERT_TRUE(calc.LoadStore(StoreId::kShared, input));
   ASSERT_EQ(calc.Store(StoreId::kShared).Variables().size(), 1u);
   EXPECT_EQ(calc.Store(StoreId::kShared).Variables()[0]->Name(), "z");
+}
+
+// Saved games of earlier builds must still load: the bytes of a store never change.
+TEST_F(ValueStoreTest, SavedStoreKeepsItsBytes) {
+  calc.Declare("n[2,2]", "", StoreId::kShared, ElementKind::kInteger, 3, false, 255);
+  calc.Declare("s[3]", "", StoreId::kShared, ElementKind::kString, 0, false, 1);
+  calc.Declare("o[2]", "img", StoreId::kShared, ElementKind::kObject, 0, false, kOwnedObjectFlags);
+  calc.Declare("r", "", StoreId::kShared, ElementKind::kObject, 0, true, 255);
+  calc.Evaluate("n[1,0]=-42", 0);
+  calc.WriteString(StoreId::kShared, "s", 0, 2, "\x83\x5C text", true);
+  calc.Evaluate("r=o[1]", 0);
+  MemoryStream stream;
+  calc.SaveStore(StoreId::kShared, stream);
+  EXPECT_EQ(testing::ByteDigest(stream.Bytes()), "245:b0a56366f9937645");
 }
 
 }  // namespace

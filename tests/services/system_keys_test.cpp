@@ -4,6 +4,7 @@
 
 #include "data/memory_stream.h"
 #include "tests/services/input_rig.h"
+#include "tests/data/byte_digest.h"
 
 namespace nax::testing {
 namespace {
@@ -68,6 +69,8 @@ TEST_F(SystemKeyTest, TheTableSurvivesASaveAndLoadAndATruncatedStreamChangesNoth
   keys_.Lock(true);
   MemoryStream saved;
   keys_.SaveToStream(saved);
+  // Saved games of earlier builds must still load: these bytes never change.
+  EXPECT_EQ(ByteDigest(saved.Bytes()), "48:a8ad5549045db283");
   const std::vector<uint8_t> bytes = saved.TakeBytes();
 
   TNaxSystemKey loaded(rig_.input);

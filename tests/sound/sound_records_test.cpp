@@ -12,7 +12,7 @@ namespace {
 template <typename Record>
 MemoryStream Written(Record& record, void (*sync)(Serializer&, Record&)) {
   MemoryStream out;
-  Serializer s(out, Serializer::Direction::kWrite);
+  Serializer s = Serializer::Writing(out);
   sync(s, record);
   return out;
 }
@@ -22,9 +22,9 @@ template <typename Record>
 Record ReadBack(MemoryStream& in, void (*sync)(Serializer&, Record&)) {
   in.Seek(0);
   Record back;
-  Serializer s(in, Serializer::Direction::kRead);
+  Serializer s = Serializer::Reading(in);
   sync(s, back);
-  EXPECT_FALSE(s.Failed());
+  EXPECT_TRUE(s.Ok());
   return back;
 }
 
@@ -115,9 +115,9 @@ TEST(SoundRecords, ReadingClampsLevelsAndReplacesNonFiniteValues) {
 
   MemoryStream shortStream(std::string(100, '\0'));
   EffectRecord effect;
-  Serializer shortIn(shortStream, Serializer::Direction::kRead);
+  Serializer shortIn = Serializer::Reading(shortStream);
   SyncEffectRecord(shortIn, effect);
-  EXPECT_TRUE(shortIn.Failed());
+  EXPECT_FALSE(shortIn.Ok());
 }
 
 TEST(SoundRecords, StoredNamesAreCutTo127BytesWithoutSplittingACharacter) {
