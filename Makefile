@@ -1,14 +1,16 @@
 # The two set-up commands of the README, and a few conveniences around them.
 #   make run   - installs what is missing, builds optimised and plays the demo game
 #   make test  - installs what is missing, builds with sanitizers and runs every test
+#   make fuzz  - fuzzes every target in turn for FUZZ_SECONDS each, corpus under build/test
 
 JOBS ?= 2
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 BENCH_DIR := build/bench
 DEMO_SCREENSHOT := $(RELEASE_DIR)/demo-screenshot.png
+FUZZ_SECONDS ?= 60
 
-.PHONY: run test bench deps release clean
+.PHONY: run test fuzz bench deps release clean test-config
 
 deps:
 	@scripts/install-deps
@@ -25,12 +27,17 @@ run: release
 	  echo "No display: played the demo headless; its last frame is $(DEMO_SCREENSHOT)"; \
 	fi
 
-test: deps
+test-config: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_C_FLAGS="-O1 -g" -DCMAKE_CXX_FLAGS="-O1 -g" \
 	  -DNAX_SANITIZE=ON -DNAX_FUZZ=ON >/dev/null
+
+test: test-config
 	@cmake --build $(TEST_DIR) -j$(JOBS)
 	@ctest --test-dir $(TEST_DIR) --output-on-failure -j$(JOBS)
+
+fuzz: test-config
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) cmake --build $(TEST_DIR) --target fuzz_long -j$(JOBS)
 
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DNAX_TESTS=OFF -DNAX_BENCH=ON >/dev/null
