@@ -27,8 +27,10 @@ else()
 endif()
 file(MAKE_DIRECTORY ${CORPUS} ${artifacts})
 
-execute_process(COMMAND ${FUZZER} ${mode} -rss_limit_mb=2048 -print_final_stats=1
-  -artifact_prefix=${artifacts}/ ${inputs}
+# One block above 300 MB is a fault: the largest any input may ask for is a script array at
+# its 256 MB bound, and hostile claims of more must be refused before allocating.
+execute_process(COMMAND ${FUZZER} ${mode} -rss_limit_mb=2048 -malloc_limit_mb=300
+  -print_final_stats=1 -artifact_prefix=${artifacts}/ ${inputs}
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${FUZZER} failed (${result})")
