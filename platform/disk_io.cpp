@@ -60,10 +60,15 @@ bool WriteTemporary(int fd, const std::filesystem::path& target, std::span<const
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path) {
-  FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path,
+                                                  uint64_t maxBytes) {
+  // Without O_NONBLOCK, opening a FIFO waits for a writer for ever.
+  FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat info {};
-  if (!fd.valid() || fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (!fd.valid() || fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      uint64_t(info.st_size) > maxBytes) {
+    return std::nullopt;
+  }
   std::vector<uint8_t> bytes;
   bytes.reserve(size_t(info.st_size));
   uint8_t buffer[65536];
@@ -73,6 +78,7 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& p
     if (got < 0) return std::nullopt;
     if (got == 0) return bytes;
     bytes.insert(bytes.end(), buffer, buffer + got);
+    if (bytes.size() > maxBytes) return std::nullopt;  // grew while being read
   }
 }
 

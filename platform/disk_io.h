@@ -11,8 +11,10 @@
 
 namespace nax::platform {
 
-// The contents of a regular file, or nothing.
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path);
+// The contents of a regular file of at most `maxBytes`, or nothing. Anything else (a
+// folder, a FIFO, a device) is refused without waiting for it.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path,
+                                                  uint64_t maxBytes = UINT64_MAX);
 
 // On failure the old file (if any) is untouched and the temporary file is gone.
 bool ReplaceFileContents(const std::filesystem::path& path, std::span<const uint8_t> bytes);
