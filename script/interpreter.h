@@ -209,6 +209,7 @@ class TNaxScript : private ObjectCallbacks {
   void DriveReadModes();
   int32_t AdvanceTime(int32_t elapsedMs);
   void RunPieces();
+  void ExecutePieceGuarded();
   std::string_view WaitCursorLabel() const;
   // Acts on the current routine's wait kind; a finished wait becomes kind 0.
   void CheckWait();
