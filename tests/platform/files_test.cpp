@@ -4,10 +4,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
+#include "platform/disk_io.h"
 #include "tests/largest_allocation.h"
 #include "tests/platform/temp_folder.h"
 #include "text/encoding.h"
@@ -272,6 +275,35 @@ TEST_F(FileSystemTest, LinksLeavingTheGameFolderOrTheWritableRootAreRefused) {
   EXPECT_EQ(ReadFixture(elsewhere / "secret.txt"), "secret");
   EXPECT_EQ(ReadFixture(elsewhere / "BackUpSaveData.svd"), "someone else's");
   EXPECT_FALSE(fs::exists(elsewhere / "config.txt"));
+}
+
+// Temporary files of killed writes go at start-up; another running instance's write in
+// progress, and files of other patterns, stay.
+TEST_F(FileSystemTest, StaleTemporariesOfKilledWritesAreRemoved) {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  waitpid(child, nullptr, 0);  // a writer that is gone
+  const std::string running = std::to_string(getppid());
+  const std::string gone = std::to_string(child);
+  const fs::path saves = Game() / "SaveData";
+  const fs::path kept[] = {saves / (".save01.svd.~nax" + running + "-a1B2c3"),
+                           saves / ".hidden.txt", saves / "save01.svd",
+                           saves / (".x.~nax" + gone + "-short")};
+  const fs::path stale[] = {saves / (".save01.svd.~nax" + gone + "-Zz9yY8"),
+                            Game() / (".config.txt.~nax" + running + "-old000")};
+  for (const fs::path& path : kept) WriteFixture(path, "x");
+  for (const fs::path& path : stale) WriteFixture(path, "x");
+  const auto twoMinutesAgo = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+  fs::last_write_time(stale[1], twoMinutesAgo);
+
+  EXPECT_EQ(RemoveStaleTemporaries(Game()), 2);
+  for (const fs::path& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
+  for (const fs::path& path : stale) EXPECT_FALSE(fs::exists(path)) << path;
+
+  auto files = Open();  // a write of our own leaves nothing behind either
+  ASSERT_TRUE(files->WriteFileAtomically("SaveData\\save02.svd", Bytes("y")));
+  EXPECT_EQ(RemoveStaleTemporaries(Game()), 0);
 }
 
 TEST_F(FileSystemTest, OpeningAMissingGameFolderFails) {
