@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/termination_signals.h"
 #include "shell/command_line.h"
 #include "shell/main_window.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  nax::platform::CatchTerminationSignals();
   nax::platform::PlatformOptions options;
   options.headless = commandLine->headless;
   options.gameFolder = commandLine->gameFolder;

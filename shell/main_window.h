@@ -1,6 +1,6 @@
 // The main window's life: start-up, then the frame pump until the program ends — when the
-// game exits, the player's close is let through, or a headless run has used its frame
-// budget — and an orderly shutdown. Window events (close box, dropped files, minimising)
+// game exits, the player's close is let through, a headless run has used its frame budget,
+// or a termination signal came — and an orderly shutdown. Window events (close box, dropped files, minimising)
 // are handled here and handed to the engine controller.
 #pragma once
 
