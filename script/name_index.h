@@ -37,9 +37,22 @@ class NameIndex {
     std::string_view name;
     int32_t scope;
   };
+  // FNV-1a over the name as it compares: ASCII letters of single-byte characters folded,
+  // pairs as they are. (The engine's stored name hash is a weighted byte sum, far too
+  // weak for a table: names that differ in a digit or two collide.)
   struct KeyHash {
     size_t operator()(const Key& key) const {
-      return size_t(text::NameHash(key.name)) * 31 + size_t(uint32_t(key.scope));
+      uint64_t hash = 14695981039346656037u ^ uint32_t(key.scope);
+      const std::string_view name = key.name;
+      for (size_t pos = 0, next = 0; pos < name.size(); pos = next) {
+        next = text::NextChar(name, pos);
+        for (size_t i = pos; i < next && i < name.size(); ++i) {
+          uint8_t byte = static_cast<uint8_t>(name[i]);
+          if (next - pos == 1 && byte >= 'A' && byte <= 'Z') byte += 'a' - 'A';
+          hash = (hash ^ byte) * 1099511628211u;
+        }
+      }
+      return size_t(hash);
     }
   };
   struct KeyEqual {
