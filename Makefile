@@ -2,6 +2,7 @@
 #   make run   - installs what is missing, builds optimised and plays the demo game
 #   make test  - installs what is missing, builds with sanitizers and runs every test
 #   make check - the quick loop: unit and game tests of a normal (unsanitised) build
+#   make fuzz  - fuzzes every target in turn for FUZZ_SECONDS each, corpus under build/test
 
 JOBS ?= 2
 RELEASE_DIR := build/release
@@ -11,8 +12,9 @@ CHECK_DIR := build/check
 DEMO_SCREENSHOT := $(RELEASE_DIR)/demo-screenshot.png
 # Saves, settings and logs of `make run` stay in the build folder.
 RUN_ROOT := $(RELEASE_DIR)/run
+FUZZ_SECONDS ?= 60
 
-.PHONY: run test check bench deps release clean
+.PHONY: run test check fuzz bench deps release clean test-config
 
 deps:
 	@scripts/install-deps
@@ -30,10 +32,12 @@ run: release
 	  echo "No display: played the demo headless; its last frame is $(DEMO_SCREENSHOT)"; \
 	fi
 
-test: deps
+test-config: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_C_FLAGS="-O1 -g" -DCMAKE_CXX_FLAGS="-O1 -g" \
 	  -DNAX_SANITIZE=ON -DNAX_FUZZ=ON >/dev/null
+
+test: test-config
 	@cmake --build $(TEST_DIR) -j$(JOBS)
 	@ctest --test-dir $(TEST_DIR) --output-on-failure -j$(JOBS)
 
@@ -41,6 +45,9 @@ check: deps
 	@cmake -S . -B $(CHECK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(CHECK_DIR) -j$(JOBS)
 	@ctest --test-dir $(CHECK_DIR) --output-on-failure -j$(JOBS) -L 'unit|game'
+
+fuzz: test-config
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) cmake --build $(TEST_DIR) --target fuzz_long -j$(JOBS)
 
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DNAX_TESTS=OFF -DNAX_BENCH=ON >/dev/null

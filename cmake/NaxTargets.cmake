@@ -91,24 +91,43 @@ function(nax_script_test name)
   endif()
 endfunction()
 
-# nax_fuzz(name SOURCES ... DEPS ...): a libFuzzer target; CTest runs it for NAX_FUZZ_SECONDS.
-set(NAX_FUZZ_SECONDS 20 CACHE STRING "How long CTest runs each fuzz target")
+# nax_fuzz(name SOURCES ... DEPS ...): a libFuzzer target. CTest replays its seeds and kept
+# findings, then runs NAX_FUZZ_RUNS mutations from a fixed seed into an emptied scratch corpus,
+# so one commit always gets one verdict. The fuzz_long target fuzzes each in turn for
+# $FUZZ_SECONDS into a corpus kept under the build folder.
+set(NAX_FUZZ_RUNS 3000 CACHE STRING "How many inputs CTest runs through each fuzz target")
+set(NAX_FUZZ_RUNNER ${CMAKE_CURRENT_LIST_DIR}/NaxFuzzRun.cmake)
 function(nax_fuzz name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   nax_apply_options(${name})
-  set(corpus ${PROJECT_BINARY_DIR}/fuzz-corpus/${name})
-  file(MAKE_DIRECTORY ${corpus})
-  set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name})
-  if(NOT EXISTS ${seeds})
-    set(seeds "")
-  endif()
-  add_test(NAME ${name} COMMAND ${name} -max_total_time=${NAX_FUZZ_SECONDS} -rss_limit_mb=2048
-    -print_final_stats=1 ${corpus} ${seeds})
+  set(run ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}>
+    -DSEEDS=${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name}
+    -DFINDINGS=${CMAKE_CURRENT_SOURCE_DIR}/findings/${name})
+  add_test(NAME ${name} COMMAND ${run} -DRUNS=${NAX_FUZZ_RUNS}
+    -DCORPUS=${PROJECT_BINARY_DIR}/fuzz-scratch/${name} -P ${NAX_FUZZ_RUNNER})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${NAX_TEST_ENVIRONMENT}" LABELS fuzz
     TIMEOUT 180)
+  # One command per target, its arguments joined by "|" to keep it one entry of the list.
+  list(APPEND run -DCORPUS=${PROJECT_BINARY_DIR}/fuzz-corpus/${name} -P ${NAX_FUZZ_RUNNER})
+  list(JOIN run "|" long)
+  set_property(GLOBAL APPEND PROPERTY NAX_FUZZ_LONG_RUNS "${long}")
+  set_property(GLOBAL APPEND PROPERTY NAX_FUZZ_TARGETS ${name})
+endfunction()
+
+# The fuzz_long target: every fuzz target in turn, for $FUZZ_SECONDS each (make fuzz).
+function(nax_fuzz_long_target)
+  get_property(runs GLOBAL PROPERTY NAX_FUZZ_LONG_RUNS)
+  get_property(targets GLOBAL PROPERTY NAX_FUZZ_TARGETS)
+  set(commands "")
+  foreach(run IN LISTS runs)
+    string(REPLACE "|" ";" run "${run}")
+    list(APPEND commands COMMAND ${run})
+  endforeach()
+  add_custom_target(fuzz_long ${commands} USES_TERMINAL VERBATIM)
+  add_dependencies(fuzz_long ${targets})
 endfunction()
 
 # nax_bench(name SOURCES ... DEPS ...): a Google Benchmark executable.

@@ -179,8 +179,8 @@ std::unique_ptr<MemoryStream> DataLookup::LoadGameData(std::string_view name) co
       return ToStream(holder->ReadFile(path));
     }
   }
+  if (IsScriptName(name)) return nullptr;  // a script never comes from outside the data folders
   if (OnDataLoad) return OnDataLoad(normal);
-  if (IsScriptName(name)) return nullptr;
   return ToStream(files_.ReadFile(normal));
 }
 

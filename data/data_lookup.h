@@ -41,8 +41,8 @@ class DataLookup {
   // game folder ("..") or is absolute is never found on disk; only the hooks may take it.
   std::string ResolveGameData(std::string_view name) const;
   // The whole file, positioned at its start, or null. Data folders first (15 down to 0,
-  // data root before disc); then the load hook; a file beside the game only while the load
-  // hook is unset, and never for a ".s" script.
+  // data root before disc); then, never for a ".s" script, the load hook, or a file beside
+  // the game while the load hook is unset.
   std::unique_ptr<MemoryStream> LoadGameData(std::string_view name) const;
   // For a file given by its CP932 disk path (absolute, or relative to the game folder):
   // the name relative to the data folder of the data root that holds it, or empty.

@@ -57,6 +57,12 @@ PluginSlot ReadPluginSlot(std::string value) {
   return {value.substr(0, comma), value.substr(comma + 1)};
 }
 
+// A side of 0 or less would give an empty screen: it takes the default.
+int32_t ScreenSide(int32_t side, int32_t fallback) {
+  if (side <= 0) return fallback;
+  return std::min(side, kLargestScreenSide);
+}
+
 }  // namespace
 
 void ReadGameDefinition(TSystemData& record, std::string_view fileText) {
@@ -67,6 +73,8 @@ void ReadGameDefinition(TSystemData& record, std::string_view fileText) {
   for (const auto& key : kBooleanKeys) game.*key.field = file.Boolean(key.name, defaults.*key.field);
   for (const auto& key : kTextKeys) game.*key.field = file.Value(key.name);
   game.codeKey &= kCodeKeyMask;
+  game.screenWidth = ScreenSide(game.screenWidth, defaults.screenWidth);
+  game.screenHeight = ScreenSide(game.screenHeight, defaults.screenHeight);
   for (int i = 0; i < kPluginSlotCount; ++i) {
     game.dllObjects[i] = ReadPluginSlot(file.Value("DLLObject[" + std::to_string(i) + "]"));
   }

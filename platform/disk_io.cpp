@@ -1,11 +1,15 @@
 #include "platform/disk_io.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <ctime>
 #include <string>
+#include <string_view>
 
 namespace nax::platform {
 namespace {
@@ -58,12 +62,57 @@ bool WriteTemporary(int fd, const std::filesystem::path& target, std::span<const
   return fchmod(fd, ModeFor(target)) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
 }
 
+constexpr char kTemporaryMark[] = ".~nax";
+constexpr size_t kRandomSuffix = 7;  // "-XXXXXX"
+constexpr time_t kStaleSeconds = 60;
+
+// The writer's process id of one of our temporary files, or nothing for any other name.
+std::optional<pid_t> TemporaryWriter(const std::string& name) {
+  const size_t mark = name.rfind(kTemporaryMark);
+  if (name.empty() || name[0] != '.' || mark == std::string::npos) return std::nullopt;
+  const size_t digits = mark + sizeof kTemporaryMark - 1;
+  if (name.size() < digits + 1 + kRandomSuffix || name[name.size() - kRandomSuffix] != '-') {
+    return std::nullopt;
+  }
+  pid_t pid = 0;
+  const char* end = name.data() + name.size() - kRandomSuffix;
+  auto [stop, error] = std::from_chars(name.data() + digits, end, pid);
+  if (error != std::errc() || stop != end || pid <= 0) return std::nullopt;
+  return pid;
+}
+
+bool WriterGone(pid_t pid) { return pid == getpid() || (kill(pid, 0) != 0 && errno == ESRCH); }
+
 }  // namespace
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path) {
-  FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+int RemoveStaleTemporaries(const std::filesystem::path& root) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  int removed = 0;
+  const time_t now = time(nullptr);
+  for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied,
+                                           error), end;
+       !error && it != end; it.increment(error)) {
+    std::optional<pid_t> writer = TemporaryWriter(it->path().filename().native());
+    struct stat info {};
+    if (!writer || lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if ((WriterGone(*writer) || now - info.st_mtime > kStaleSeconds) &&
+        unlink(it->path().c_str()) == 0) {
+      ++removed;
+    }
+  }
+  return removed;
+}
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path,
+                                                  uint64_t maxBytes) {
+  // Without O_NONBLOCK, opening a FIFO waits for a writer for ever.
+  FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat info {};
-  if (!fd.valid() || fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (!fd.valid() || fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      uint64_t(info.st_size) > maxBytes) {
+    return std::nullopt;
+  }
   std::vector<uint8_t> bytes;
   bytes.reserve(size_t(info.st_size));
   uint8_t buffer[65536];
@@ -73,11 +122,14 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& p
     if (got < 0) return std::nullopt;
     if (got == 0) return bytes;
     bytes.insert(bytes.end(), buffer, buffer + got);
+    if (bytes.size() > maxBytes) return std::nullopt;  // grew while being read
   }
 }
 
 bool ReplaceFileContents(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-  std::string temporary = (path.parent_path() / ("." + path.filename().native() + ".XXXXXX")).native();
+  const std::string name = "." + path.filename().native() + kTemporaryMark +
+                           std::to_string(getpid()) + "-XXXXXX";
+  std::string temporary = (path.parent_path() / name).native();
   FileDescriptor fd(mkostemp(temporary.data(), O_CLOEXEC));
   if (!fd.valid()) return false;
   bool written = WriteTemporary(fd.get(), path, bytes);

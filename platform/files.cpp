@@ -35,10 +35,19 @@ fs::path DiskPathOf(std::string_view cp932) {
   return fs::path(std::string(cp932));
 }
 
+// `path` with its symbolic links resolved as far as it exists.
+fs::path RealPath(const fs::path& path) {
+  std::error_code error;
+  fs::path real = fs::weakly_canonical(path, error);
+  return error ? path : real;
+}
+
 class DiskFileSystem final : public FileSystem {
  public:
   DiskFileSystem(fs::path gameFolder, fs::path writableRoot)
-      : gameFolder_(std::move(gameFolder)), writableRoot_(std::move(writableRoot)) {}
+      : gameFolder_(std::move(gameFolder)),
+        writableRoot_(std::move(writableRoot)),
+        realWritableRoot_(RealPath(writableRoot_)) {}
 
   const fs::path& GameFolder() const override { return gameFolder_; }
   const fs::path& WritableRoot() const override { return writableRoot_; }
@@ -108,9 +117,15 @@ class DiskFileSystem final : public FileSystem {
     return {names.begin(), names.end()};
   }
 
+  bool OutsideFileExists(std::string_view path) const override {
+    std::optional<fs::path> disk = OutsidePath(path);
+    struct stat info {};
+    return disk && stat(disk->c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           uint64_t(info.st_size) <= kMaxOutsideFileBytes;
+  }
   std::optional<std::vector<uint8_t>> ReadOutsideFile(std::string_view path) const override {
-    if (path.empty() || path[0] != '/') return std::nullopt;
-    return ReadWholeFile(DiskPathOf(path));
+    std::optional<fs::path> disk = OutsidePath(path);
+    return disk ? ReadWholeFile(*disk, kMaxOutsideFileBytes) : std::nullopt;
   }
   std::optional<std::string> GameRelativeName(std::string_view path) const override {
     if (path.empty() || path[0] != '/') return std::nullopt;
@@ -128,6 +143,12 @@ class DiskFileSystem final : public FileSystem {
   }
 
  private:
+  std::optional<fs::path> OutsidePath(std::string_view path) const {
+    if (path.empty()) return std::nullopt;
+    if (path[0] == '/') return DiskPathOf(path);
+    return Resolve(path);
+  }
+
   std::optional<fs::path> ResolveUnder(const fs::path& root, std::string_view name) const {
     std::optional<std::vector<NameComponent>> components = SplitGameName(name);
     if (!components) return std::nullopt;
@@ -138,6 +159,7 @@ class DiskFileSystem final : public FileSystem {
       if (!entry) return std::nullopt;
       path /= *entry;
     }
+    if (!StaysUnder(root, path)) return std::nullopt;
     return path;
   }
 
@@ -160,7 +182,20 @@ class DiskFileSystem final : public FileSystem {
         listings_.Forget(path.parent_path());
       }
     }
+    if (!StaysUnder(writableRoot_, path)) return std::nullopt;
     return path;
+  }
+
+  // Whether `path`, symbolic links followed as far as it exists, lies in `root`: a link in
+  // a data folder or a linked save folder must not let the engine read, write or remove
+  // files elsewhere.
+  bool StaysUnder(const fs::path& root, const fs::path& path) const {
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(path, error);
+    if (error) return false;
+    const fs::path& realRoot = root == gameFolder_ ? gameFolder_ : realWritableRoot_;
+    const fs::path relative = real.lexically_relative(realRoot);
+    return !relative.empty() && *relative.begin() != "..";
   }
 
   // Drops the cached listing of the folder that holds `path` after a change the folder's
@@ -177,8 +212,9 @@ class DiskFileSystem final : public FileSystem {
     for (const std::string& entry : listing->Entries()) names.insert(EntryNameToCp932(entry));
   }
 
-  const fs::path gameFolder_;
+  const fs::path gameFolder_;  // a real path: Open resolves it
   const fs::path writableRoot_;
+  const fs::path realWritableRoot_;
   mutable FolderListingCache listings_;
 };
 

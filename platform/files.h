@@ -32,8 +32,10 @@ class FileSystem {
   // Each component of `name` is matched against the folder's entries: first converted to
   // UTF-8 (an entry stored as raw CP932 bytes matches too), ASCII letters compared
   // ignoring case; exact bytes win, then the first entry in sorted order. Absolute names
-  // and names with a ".." component never resolve. Listings are cached per folder and
-  // revalidated by the folder's modification time.
+  // and names with a ".." component never resolve, nor do names whose real path (symbolic
+  // links followed) leaves the root they are looked up under: the game folder for game
+  // data, the writable root for what the engine writes and removes. Listings are cached
+  // per folder and revalidated by the folder's modification time.
   virtual std::optional<std::filesystem::path> Resolve(std::string_view name) const = 0;
   virtual bool FileExists(std::string_view name) const = 0;
   virtual bool FolderExists(std::string_view name) const = 0;
@@ -55,7 +57,11 @@ class FileSystem {
   virtual std::vector<std::string> ListWrittenFolder(std::string_view name) const = 0;
 
   // ---- Outside the game folder (dropped files, explicit imports) ----
-  // `path` is an absolute disk path in CP932.
+  // `path` is an absolute disk path in CP932, or a game name relative to the game folder
+  // (mapped as game data, never above the folder). Only regular files of at most
+  // kMaxOutsideFileBytes count; an existence test reads nothing.
+  static constexpr uint64_t kMaxOutsideFileBytes = uint64_t{256} << 20;
+  virtual bool OutsideFileExists(std::string_view path) const = 0;
   virtual std::optional<std::vector<uint8_t>> ReadOutsideFile(std::string_view path) const = 0;
   // The game-relative CP932 name ("\" separators) of an absolute CP932 disk path that lies
   // inside the game folder, or nothing.

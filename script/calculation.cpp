@@ -26,6 +26,7 @@ const std::string& ReadLocked() { return "変数に読み込みロックがか�
 const std::string& WriteLocked() { return "変数に書き込みロックがかかっています:"_sj; }
 const std::string& ReadOutOfRange() { return "範囲外の配列を読み込もうとしました:"_sj; }
 const std::string& WriteOutOfRange() { return "範囲外の配列に書き込もうとしました:"_sj; }
+const std::string& TextTooLong() { return "文字列が長すぎます:"_sj; }
 const std::string& Unbalanced() { return "カッコが正しく閉じられていません"_sj; }
 const std::string& Malformed() { return "計算式が間違っています。"_sj; }
 const std::string& ErrorResult() { return "計算中エラーが発生しました。"_sj; }
@@ -248,6 +249,10 @@ bool TNaxCalculation::WriteChecked(TValueData& variable, int64_t index, std::str
     reporter_.Report(WriteLocked(), name);
     return false;
   }
+  if (value.text.size() > kMaxTextBytes && variable.Array().Kind() != ElementKind::kInteger) {
+    reporter_.Report(TextTooLong(), name);
+    return false;
+  }
   if (index < 0 || !variable.Array().Write(static_cast<size_t>(index), value)) {
     reporter_.Report(WriteOutOfRange(), name);
     return false;
@@ -300,7 +305,7 @@ bool TNaxCalculation::Declare(std::string_view nameWithSizes, std::string_view t
     sizes.push_back(item.empty() ? 1 : Evaluate(item, scope).integer);
   }
   ArrayDimensions dimensions = DimensionsFromSizes(sizes);
-  if (!ElementCount(dimensions)) {
+  if (!ElementCount(dimensions, kind)) {
     reporter_.Report(BadDeclaration(), nameWithSizes);
     return false;
   }

@@ -1,5 +1,6 @@
 #include "script/expression_operators.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -70,6 +71,10 @@ ScriptValue Logical(Operator op, const ScriptValue& left, const ScriptValue& rig
 
 ScriptValue ApplyOperator(Operator op, ScriptValue left, const ScriptValue& right) {
   if (left.IsError() || right.IsError()) return ScriptValue::Error();
+  const bool joins = op == Operator::kAdd || op == Operator::kBitAnd;
+  if (joins && right.text.size() > kMaxTextBytes - std::min(left.text.size(), kMaxTextBytes)) {
+    return ScriptValue::Error();  // a doubling loop would otherwise exhaust memory
+  }
   switch (op) {
     // Both readings carry on: the integers combine and the texts concatenate, so "+" joins
     // strings and an integer sum also carries the joined texts.

@@ -1,6 +1,7 @@
 #include "script/interpreter.h"
 
 #include <algorithm>
+#include <new>
 
 #include "data/data_lookup.h"
 #include "graphics/core/rounding.h"
@@ -11,9 +12,13 @@
 #include "script/general_commands.h"
 #include "engine/error_log.h"
 #include "engine/system_dialogs.h"
+#include "text/encoding.h"
 #include "text/splitter.h"
 
 namespace nax {
+
+using text::operator""_sj;
+
 namespace {
 
 constexpr int32_t kRunningTimeLimit = 0x0FFFFFFF;
@@ -154,13 +159,23 @@ void TNaxScript::RunPieces() {
         debugRun_.active ? int64_t{kDebugRunPieceLimit} + 1 : std::max(state_.pieceBudget, 1);
     if (i >= limit || holdSteps_ > 0 || request_ != 0) break;
     if (thread_.Current().waitKind == WaitKind::kRunning) {
-      ExecutePiece(reader_.NextPiece());
+      ExecutePieceGuarded();
     } else {
       CheckWait();
     }
     const WaitKind kind = thread_.Current().waitKind;
     if (kind != WaitKind::kRunning && kind != WaitKind::kResume) break;
     if (log_.ScriptErrorFlag()) break;
+  }
+}
+
+// What a script asks for is bounded where it is made; should a piece still exhaust memory,
+// it is a script error like any other and the engine goes on.
+void TNaxScript::ExecutePieceGuarded() {
+  try {
+    ExecutePiece(reader_.NextPiece());
+  } catch (const std::bad_alloc&) {
+    ScriptError("メモリが足りません"_sj);
   }
 }
 

@@ -219,6 +219,7 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
   void DriveReadModes();
   int32_t AdvanceTime(int32_t elapsedMs);
   void RunPieces();
+  void ExecutePieceGuarded();
   std::string_view WaitCursorLabel() const;
   // Acts on the current routine's wait kind; a finished wait becomes kind 0.
   void CheckWait();

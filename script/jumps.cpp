@@ -17,6 +17,9 @@ namespace {
 
 constexpr size_t kFirstParameter = 3;
 constexpr size_t kParameterCount = 16;
+// Routines a thread may hold: a subroutine that calls itself without end is a script error
+// rather than a call stack that slows every later frame.
+constexpr size_t kMaxCallDepth = 1024;
 
 class JumpCommands final : public CommandCatalogue {
  public:
@@ -89,6 +92,10 @@ class JumpCommands final : public CommandCatalogue {
   }
 
   static void Sub(TNaxScript& script, const CommandPiece& line) {
+    if (script.Thread().Count() >= kMaxCallDepth) {
+      script.ScriptError("サブルーチンの呼び出しが深すぎます："_sj, Target(line));
+      return;
+    }
     const ScriptPosition caller = script.ReaderPosition();
     if (!Jump(script, line)) {
       script.ScriptError("\\sub：不明なファイル名かラベル："_sj, Target(line));

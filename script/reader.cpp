@@ -68,6 +68,10 @@ bool TNaxReader::LoadFile(std::string_view requested, bool force) {
     ReportLoadProblem("インクルードファイルの無限循環エラーです。"_sj);
     return false;
   }
+  if (loader.TooLarge()) {
+    ReportLoadProblem("インクルードしたファイルの合計が大きすぎます："_sj, name);
+    return false;
+  }
   if (!loaded) {
     ReportLoadProblem("ファイル読み込みに失敗しました。"_sj);
     return false;

@@ -69,13 +69,15 @@ bool ScriptFileLoader::WasRecorded(std::string_view name) const {
 }
 
 bool ScriptFileLoader::Load(std::string_view name) {
-  if (recorded_.size() > kMaxRecordedFiles) return false;
+  if (recorded_.size() > kMaxRecordedFiles || TooLarge()) return false;
   recorded_.emplace_back(name);
   std::unique_ptr<MemoryStream> file = data_.LoadGameData(name);
   if (!file) {
     report_("指定されたファイルが見つかりません:"_sj, name);
     return false;
   }
+  loadedBytes_ += file->View().size();
+  if (TooLarge()) return false;
   const std::string ownName(name);  // `name` may live in a line that the includes outlive
   BlockCommentStripper blockComments;
   std::vector<std::string> rawLines = text::SplitLines(file->View());

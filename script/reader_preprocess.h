@@ -41,6 +41,9 @@ class ScriptFileLoader {
  public:
   // A load stops recording once more than this many files were asked for.
   static constexpr size_t kMaxRecordedFiles = 100;
+  // A load reads no more files once those it read hold more than this many bytes: a large
+  // file included many times would otherwise take time and memory in proportion.
+  static constexpr size_t kMaxLoadBytes = size_t{32} << 20;
 
   using Report = std::function<void(std::string_view message, std::string_view subject)>;
 
@@ -53,6 +56,7 @@ class ScriptFileLoader {
   std::vector<LabelEntry>& Labels() { return labels_; }
   // Every file name asked for during the load, includes included.
   size_t RecordedCount() const { return recorded_.size(); }
+  bool TooLarge() const { return loadedBytes_ > kMaxLoadBytes; }
 
  private:
   void AddLine(std::string_view name, int32_t fileLine, std::string line);
@@ -62,6 +66,7 @@ class ScriptFileLoader {
   const DataLookup& data_;
   Report report_;
   std::vector<std::string> recorded_;
+  size_t loadedBytes_ = 0;
   std::vector<std::string> lines_;
   std::vector<LabelEntry> labels_;
 };

@@ -15,8 +15,15 @@ std::optional<size_t> ElementCount(const ArrayDimensions& dimensions) {
   for (int32_t size : dimensions) {
     if (size < 1 || static_cast<size_t>(size) > kMaxArrayElements) return std::nullopt;
     count *= static_cast<size_t>(size);
-    if (count > kMaxArrayElements) return std::nullopt;
+    if (count > kMaxArrayBytes) return std::nullopt;
   }
+  return count;
+}
+
+std::optional<size_t> ElementCount(const ArrayDimensions& dimensions, ElementKind kind) {
+  const size_t elementBytes = kind == ElementKind::kInteger ? sizeof(int32_t) : sizeof(std::string);
+  std::optional<size_t> count = ElementCount(dimensions);
+  if (!count || *count > kMaxArrayBytes / elementBytes) return std::nullopt;
   return count;
 }
 

@@ -27,11 +27,17 @@ enum class ElementKind : uint8_t { kInteger = 0, kString = 1, kObject = 2 };
 // D0..D3, each at least 1; D0 is the size written last in a declaration.
 using ArrayDimensions = std::array<int32_t, 4>;
 
-// The largest element count a declaration or a stored array may ask for.
+// The largest size of one dimension.
 inline constexpr size_t kMaxArrayElements = size_t{1} << 22;
+// The most memory one array's elements may take: a declaration asking for more is a
+// script error. 256 MB hold 64 M integers, or 8 M strings or object names.
+inline constexpr size_t kMaxArrayBytes = size_t{256} << 20;
 
-// D0·D1·D2·D3, or nothing when a size is below 1 or the product exceeds kMaxArrayElements.
+// D0·D1·D2·D3, or nothing when a size is below 1 or above kMaxArrayElements, or the
+// product exceeds kMaxArrayBytes (no element takes less than a byte).
 std::optional<size_t> ElementCount(const ArrayDimensions& dimensions);
+// The same, also nothing when the elements of `kind` would take more than kMaxArrayBytes.
+std::optional<size_t> ElementCount(const ArrayDimensions& dimensions, ElementKind kind);
 
 // What an object-owning array needs from its store.
 struct ObjectArrayServices {

@@ -20,14 +20,17 @@ TValueData::TValueData(int32_t scope, int16_t flags, std::unique_ptr<TValueArray
       array_(std::move(array)) {}
 
 TValueData* TValue::Find(std::string_view name, int32_t scope) const {
-  const uint32_t hash = text::NameHash(name);
-  for (const auto& variable : variables_) {
-    if (variable->Hash() == hash && variable->Scope() == scope &&
-        text::EqualsIgnoringCase(variable->Name(), name)) {
-      return variable.get();
+  return Index().Find(name, scope);
+}
+
+const NameIndex<TValueData>& TValue::Index() const {
+  if (index_.Size() != variables_.size()) {
+    index_.Clear();
+    for (const auto& variable : variables_) {
+      index_.Add(variable->Name(), variable->Scope(), variable.get());
     }
   }
-  return nullptr;
+  return index_;
 }
 
 TValueData* TValue::Declare(const Declaration& declaration) {
@@ -40,6 +43,7 @@ TValueData* TValue::Declare(const Declaration& declaration) {
   TValueData* added = variable.get();
   if (variables_.size() == variables_.capacity()) variables_.reserve(variables_.size() + 64);
   variables_.push_back(std::move(variable));
+  index_.Add(added->Name(), added->Scope(), added);
   // Objects are made only once the variable is in the store, so a callback that looks
   // the variable up finds it.
   added->Array().Reshape(declaration.dimensions);
@@ -54,6 +58,7 @@ void TValue::Remove(const TValueData* variable) {
   if (it == variables_.end()) return;
   std::unique_ptr<TValueData> removed = std::move(*it);
   variables_.erase(it);
+  index_.Remove(removed->Name(), removed->Scope(), removed.get());
   Release(*removed);
 }
 
@@ -63,12 +68,16 @@ void TValue::DropScopesAbove(int32_t scope) {
                                     [&](const auto& variable) { return variable->Scope() <= scope; });
   std::move(keep, variables_.end(), std::back_inserter(dropped));
   variables_.erase(keep, variables_.end());
-  for (auto& variable : dropped) Release(*variable);
+  for (auto& variable : dropped) {
+    index_.Remove(variable->Name(), variable->Scope(), variable.get());
+    Release(*variable);
+  }
 }
 
 void TValue::Clear() {
   std::vector<std::unique_ptr<TValueData>> dropped = std::move(variables_);
   variables_.clear();
+  index_.Clear();
   for (auto& variable : dropped) Release(*variable);
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/name_index.h"
 #include "script/value_array.h"
 
 namespace nax {
@@ -95,10 +96,13 @@ class TValue {
  private:
   void Release(TValueData& variable);
   void SyncVariable(Serializer& s, TValueData* variable);
+  // The index of every variable; rebuilt when it no longer covers them all (after a load).
+  const NameIndex<TValueData>& Index() const;
 
   ScriptErrorReporter* reporter_;
   ObjectCallbacks* callbacks_ = nullptr;
   std::vector<std::unique_ptr<TValueData>> variables_;
+  mutable NameIndex<TValueData> index_;
 };
 
 }  // namespace nax

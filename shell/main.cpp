@@ -7,6 +7,7 @@
 #include "graphics/core/blend.h"
 #include "platform/kernel_choice.h"
 #include "platform/platform.h"
+#include "platform/termination_signals.h"
 #include "shell/program_options.h"
 #include "shell/run_loop.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
 
   if (!UseForcedKernels(error)) return Fail(error);
 
+  nax::platform::CatchTerminationSignals();
   nax::platform::PlatformOptions options;
   options.headless = commandLine->headless;
   options.gameFolder = commandLine->gameFolder;

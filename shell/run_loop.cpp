@@ -2,6 +2,7 @@
 
 #include "platform/disk_io.h"
 #include "platform/platform.h"
+#include "platform/termination_signals.h"
 #include "services/gamepad.h"
 #include "services/pad_settings.h"
 #include "shell/engine_controller.h"
@@ -63,6 +64,7 @@ bool RunLoop::PumpOnce() {
   platform_.BeginFrame(controller_->FramesRun() + 1);
   if (gamepad_) gamepad_->Poll(platform_.clock().NowMs());
   HandleEvents();
+  if (platform::TerminationRequested()) closing_ = true;
   if (closing_ || outputs_.BudgetUsed(controller_->FramesRun(), platform_.clock().NowMs())) return false;
   const uint64_t framesBefore = controller_->FramesRun();
   const std::optional<EngineMode> mode = controller_->FrameStep();

@@ -1,7 +1,7 @@
 // The run loop of the program: start-up, then the frame pump until the program ends — when the
-// game exits, the player's close is let through, or a headless run has used its frame
-// budget — and an orderly shutdown. Window events (close box, dropped files, minimising)
-// are handled here and handed to the engine controller.
+// game exits, the player's close is let through, a headless run has used its frame budget,
+// or a termination signal came — and an orderly shutdown. Window events (close box, dropped
+// files, minimising) are handled here and handed to the engine controller.
 #pragma once
 
 #include <cstdint>

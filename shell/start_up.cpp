@@ -4,6 +4,7 @@
 
 #include "graphics/core/icon_reader.h"
 #include "platform/diagnostics.h"
+#include "platform/disk_io.h"
 #include "engine/engine.h"
 #include "engine/game_definition.h"
 #include "engine/settings_file.h"
@@ -16,7 +17,6 @@ using text::operator""_sj;
 namespace {
 
 constexpr std::string_view kDataRoot = "GameData\\";
-constexpr int32_t kLargestScreenSide = 4096;
 constexpr std::string_view kIconFile = "system\\etc\\icon.ico";
 
 // The first fatal boxes have fixed texts: the message table may not be loaded yet.
@@ -68,9 +68,6 @@ void ReadPlayerSettings(Engine& engine) {
 bool OpenGameWindow(Engine& engine) {
   platform::Display& display = engine.platform.display();
   GameDefinition& game = engine.settings.game;
-  auto clampSide = [](int32_t side) { return side < 0 || side > kLargestScreenSide ? kLargestScreenSide : side; };
-  game.screenWidth = clampSide(game.screenWidth);
-  game.screenHeight = clampSide(game.screenHeight);
   if (!display.Open(game.screenWidth, game.screenHeight)) return false;
   display.SetCaption(game.gameTitle);
   display.SetFullScreen(engine.settings.settings.fullScreen == 1);
@@ -91,6 +88,8 @@ bool FailWithMessage(Engine& engine, std::string_view key, StartUpFailure& failu
 }
 
 bool PrepareEngine(Engine& engine, StartUpFailure& failure) {
+  // Before anything is read back: a killed write may have left its temporary file.
+  platform::RemoveStaleTemporaries(engine.platform.files().WritableRoot());
   if (auto early = engine.platform.files().ReadFile(kEarlyMessageFile)) {
     engine.messages.LoadMessages({reinterpret_cast<const char*>(early->data()), early->size()});
   }

@@ -1,6 +1,7 @@
 // The controller's virtual files, asked after the data folders: captures of either
 // interpreter's screen ("$$$gamethreadimage…", "$$$systemthreadimage…") and files from
-// outside the game ("$$$fileimport,<path>"). Names are compared lower-cased.
+// outside the game ("$$$fileimport,<path>": absolute, or relative to the game folder; never
+// a script). Names are compared lower-cased.
 #include <charconv>
 
 #include "shell/engine_controller.h"
@@ -67,7 +68,7 @@ bool TNaxSystem::VirtualFileExists(const std::string& name) {
   const std::string lowered = text::ToLower(name);
   if (ParseCapture(lowered)) return true;
   if (lowered.find(kFileImport) != std::string::npos) {
-    return platform_.files().ReadOutsideFile(ImportedPath(name)).has_value();
+    return platform_.files().OutsideFileExists(ImportedPath(name));
   }
   return false;
 }

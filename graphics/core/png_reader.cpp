@@ -54,6 +54,10 @@ bool ReadPng(png_structp png, png_infop info, PngReadState& state, Picture& pict
   if (setjmp(state.jump)) return false;
   png_set_read_fn(png, &state, OnPngRead);
   png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+  // libpng allocates the length a text, palette or profile chunk claims before reading it,
+  // and past its chunk limit it only warns. None of those chunks changes a pixel here, so
+  // every chunk but IHDR, PLTE, tRNS, IDAT and IEND is skipped unread.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(png, info);
   const int64_t width = png_get_image_width(png, info), height = png_get_image_height(png, info);
   const int colourType = png_get_color_type(png, info);

@@ -1,5 +1,6 @@
 #include "script/objects/object_manager.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace nax {
@@ -18,7 +19,8 @@ constexpr int64_t kStayScore = 50;
 }  // namespace
 
 bool TNaxObjectManager::Add(std::unique_ptr<TNaxObjectDataCustom> object) {
-  if (!object || IndexOf(object->Name()) >= 0) return false;
+  if (!object || index_.Find(object->Name())) return false;
+  index_.Add(object->Name(), 0, object.get());
   objects_.push_back(std::move(object));
   return true;
 }
@@ -27,6 +29,7 @@ bool TNaxObjectManager::Delete(std::string_view name) {
   const int index = IndexOf(name);
   if (index < 0) return false;
   cache_.Remove(text::ToLower(name));
+  index_.Remove(name, 0, objects_[index].get());
   objects_.erase(objects_.begin() + index);
   return true;
 }
@@ -34,24 +37,22 @@ bool TNaxObjectManager::Delete(std::string_view name) {
 TNaxObjectDataCustom* TNaxObjectManager::Find(std::string_view name) {
   const std::string lowered = text::ToLower(name);
   if (TNaxObjectDataCustom* cached = cache_.Find(lowered, nullptr)) return cached;
-  const int index = IndexOf(lowered);
-  return index >= 0 ? objects_[index].get() : nullptr;
+  TNaxObjectDataCustom* object = index_.Find(lowered);
+  if (object) cache_.Put(lowered, object);
+  return object;
 }
 
 int TNaxObjectManager::IndexOf(std::string_view name) {
-  const uint32_t hash = text::NameHash(name);
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    TNaxObjectDataCustom& object = *objects_[i];
-    if (object.NameHash() == hash && text::EqualsIgnoringCase(object.Name(), name)) {
-      cache_.Put(text::ToLower(name), &object);
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
+  const TNaxObjectDataCustom* object = index_.Find(name);
+  if (!object) return -1;
+  auto found = std::find_if(objects_.begin(), objects_.end(),
+                            [&](const auto& entry) { return entry.get() == object; });
+  return static_cast<int>(found - objects_.begin());
 }
 
 void TNaxObjectManager::Clear() {
   cache_.Clear();
+  index_.Clear();
   objects_.clear();
   SetNavigationWeights(0, 0);
 }

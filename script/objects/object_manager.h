@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/string_cache.h"
+#include "data/name_index.h"
 #include "script/objects/script_object.h"
 
 namespace nax {
@@ -36,7 +37,7 @@ class TNaxObjectManager {
   // Removes and destroys the object of that name; false when there is none.
   bool Delete(std::string_view name);
   TNaxObjectDataCustom* Find(std::string_view name);
-  // Hash first, then the name ignoring case; a hit goes into the cache. -1 when absent.
+  // The object's place in the list (the name ignoring case), or -1 when absent.
   int IndexOf(std::string_view name);
   // Destroys every object and resets the navigation weights.
   void Clear();
@@ -74,6 +75,7 @@ class TNaxObjectManager {
   void ForEachOfKinds(KindSet kinds, Action action);
 
   std::vector<std::unique_ptr<TNaxObjectDataCustom>> objects_;
+  NameIndex<TNaxObjectDataCustom> index_;
   TStringCache<TNaxObjectDataCustom*> cache_{16};  // keyed by the lowered name
   ScreenPoint offset_;
   int32_t weightA_ = 1;

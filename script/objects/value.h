@@ -18,6 +18,10 @@ enum class ValueKind : uint8_t {
   kError = 4,
 };
 
+// The longest text a value may hold. Joining texts past it gives the failed value, and
+// storing a longer text is a script error: the game goes on.
+inline constexpr size_t kMaxTextBytes = size_t{16} << 20;
+
 struct ScriptValue {
   ValueKind kind = ValueKind::kError;
   int32_t integer = 0;

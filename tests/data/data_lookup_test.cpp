@@ -108,9 +108,11 @@ TEST_F(DataLookupTest, FilesBesideTheGameLoadOnlyBeforeTheHooksAndNeverAsScripts
   EXPECT_EQ(Load("beside.txt"), "(none)");
   EXPECT_EQ(Load("same.txt"), "seven");
   EXPECT_EQ(Load("$$$fileimport,/tmp/x.txt"), "virtual $$$fileimport,\\tmp\\x.txt");
+  EXPECT_EQ(Load("$$$fileimport,/tmp/x.s"), "(none)");  // scripts only from the data folders
   EXPECT_EQ(Load("$$$FileImport,Real.txt"), "real file wins");
   EXPECT_EQ(lookup_->ResolveGameData("missing.txt"), "");
-  EXPECT_EQ(asked, (std::vector<std::string>{"$$$fileimport,\\tmp\\x.txt", "missing.txt"}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"$$$fileimport,\\tmp\\x.txt",
+                                             "$$$fileimport,\\tmp\\x.s", "missing.txt"}));
 }
 
 TEST_F(DataLookupTest, NamesNeverReachOutsideTheGameFolder) {

@@ -15,6 +15,26 @@ using platform::testing::TempFolder;
 using platform::testing::WriteFixture;
 namespace fs = std::filesystem;
 
+// A side of 0 or less would give an empty or unusable screen: it takes the default.
+TEST(GameDefinition, ScreenSidesOutsideTheirRangeAreMended) {
+  struct Row {
+    const char* width;
+    const char* height;
+    int32_t expectedWidth, expectedHeight;
+  };
+  const Row rows[] = {
+      {"0", "-1", 800, 600}, {"-4097", "0", 800, 600}, {"5000", "4096", 4096, 4096},
+      {"640", "$7FFFFFFF", 640, 4096}, {"1", "1", 1, 1},
+  };
+  for (const Row& row : rows) {
+    TSystemData record;
+    ReadGameDefinition(record, std::string("ScreenWidth=") + row.width + "\r\nScreenHeight=" +
+                                   row.height + "\r\n");
+    EXPECT_EQ(record.game.screenWidth, row.expectedWidth) << row.width;
+    EXPECT_EQ(record.game.screenHeight, row.expectedHeight) << row.height;
+  }
+}
+
 TEST(GameDefinition, ReadsOnlyExactNamesAndTheDocumentedValueForms) {
   TSystemData record;
   EXPECT_EQ(record.game.gameTitle, "UnTitled");

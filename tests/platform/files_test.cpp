@@ -4,10 +4,14 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
+#include "platform/disk_io.h"
+#include "tests/largest_allocation.h"
 #include "tests/platform/temp_folder.h"
 #include "text/encoding.h"
 
@@ -221,6 +225,85 @@ TEST_F(FileSystemTest, OutsidePathsAndGameRelativeNames) {
   EXPECT_FALSE(files->GameRelativeName(outside));
   EXPECT_FALSE(files->GameRelativeName(Utf8ToCp932((Game() / "../外.txt").native())));
   EXPECT_FALSE(files->GameRelativeName(Utf8ToCp932(Game().native())));
+}
+
+// Only regular files within the size bound are imported; telling whether one exists reads
+// nothing, and a FIFO is refused at once rather than waited on.
+TEST_F(FileSystemTest, OutsideFilesAreBoundedRegularFilesAndRelativeNamesStayInTheGame) {
+  WriteFixture(Game() / "Pictures/Title.png", "picture");
+  WriteFixture(temp_.path() / "beside.txt", "beside");
+  const fs::path large = temp_.path() / "large.bin";
+  WriteFixture(large, "");
+  fs::resize_file(large, FileSystem::kMaxOutsideFileBytes + 1);  // sparse: no disk used
+  const fs::path fifo = temp_.path() / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  auto files = Open();
+
+  EXPECT_EQ(AsText(files->ReadOutsideFile("pictures\\title.png")), "picture");
+  EXPECT_TRUE(files->OutsideFileExists("pictures/TITLE.png"));
+  for (const std::string& refused :
+       {std::string("..\\beside.txt"), std::string("Pictures"), large.native(), fifo.native()}) {
+    EXPECT_FALSE(files->OutsideFileExists(refused)) << refused;
+    EXPECT_FALSE(files->ReadOutsideFile(refused)) << refused;
+  }
+  fs::resize_file(large, 1 << 20);
+  const auto largest = nax::testing::LargestAllocationDuring(
+      [&] { EXPECT_TRUE(files->OutsideFileExists(large.native())); });
+  if (largest) EXPECT_LT(*largest, size_t{1} << 16);
+}
+
+// Symbolic links inside the game folder that lead out of it, or out of the writable root,
+// are not followed for reads, writes or removals.
+TEST_F(FileSystemTest, LinksLeavingTheGameFolderOrTheWritableRootAreRefused) {
+  const fs::path elsewhere = temp_.path() / "elsewhere";
+  WriteFixture(elsewhere / "secret.txt", "secret");
+  WriteFixture(elsewhere / "BackUpSaveData.svd", "someone else's");
+  WriteFixture(Game() / "GameData/data0/inside.txt", "inside");
+  fs::create_directories(Game() / "GameData/data1");
+  fs::create_symlink(elsewhere / "secret.txt", Game() / "GameData/data1/linked.txt");
+  fs::create_symlink(Game() / "GameData/data0/inside.txt", Game() / "GameData/data1/in.txt");
+  fs::create_directory_symlink(elsewhere, Game() / "SaveData");
+  auto files = Open();
+
+  EXPECT_FALSE(files->ReadFile("GameData\\data1\\linked.txt"));
+  EXPECT_FALSE(files->FileExists("GameData\\data1\\linked.txt"));
+  EXPECT_EQ(AsText(files->ReadFile("GameData\\data1\\in.txt")), "inside");  // stays inside
+  EXPECT_FALSE(files->WriteFileAtomically("SaveData\\config.txt", Bytes("x")));
+  EXPECT_FALSE(files->WriteFileAtomically("SaveData\\secret.txt", Bytes("x")));
+  EXPECT_FALSE(files->RemoveFile("SaveData\\BackUpSaveData.svd"));
+  EXPECT_FALSE(files->ReadWrittenFile("SaveData\\secret.txt"));
+  EXPECT_EQ(ReadFixture(elsewhere / "secret.txt"), "secret");
+  EXPECT_EQ(ReadFixture(elsewhere / "BackUpSaveData.svd"), "someone else's");
+  EXPECT_FALSE(fs::exists(elsewhere / "config.txt"));
+}
+
+// Temporary files of killed writes go at start-up; another running instance's write in
+// progress, and files of other patterns, stay.
+TEST_F(FileSystemTest, StaleTemporariesOfKilledWritesAreRemoved) {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  waitpid(child, nullptr, 0);  // a writer that is gone
+  const std::string running = std::to_string(getppid());
+  const std::string gone = std::to_string(child);
+  const fs::path saves = Game() / "SaveData";
+  const fs::path kept[] = {saves / (".save01.svd.~nax" + running + "-a1B2c3"),
+                           saves / ".hidden.txt", saves / "save01.svd",
+                           saves / (".x.~nax" + gone + "-short")};
+  const fs::path stale[] = {saves / (".save01.svd.~nax" + gone + "-Zz9yY8"),
+                            Game() / (".config.txt.~nax" + running + "-old000")};
+  for (const fs::path& path : kept) WriteFixture(path, "x");
+  for (const fs::path& path : stale) WriteFixture(path, "x");
+  const auto twoMinutesAgo = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+  fs::last_write_time(stale[1], twoMinutesAgo);
+
+  EXPECT_EQ(RemoveStaleTemporaries(Game()), 2);
+  for (const fs::path& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
+  for (const fs::path& path : stale) EXPECT_FALSE(fs::exists(path)) << path;
+
+  auto files = Open();  // a write of our own leaves nothing behind either
+  ASSERT_TRUE(files->WriteFileAtomically("SaveData\\save02.svd", Bytes("y")));
+  EXPECT_EQ(RemoveStaleTemporaries(Game()), 0);
 }
 
 TEST_F(FileSystemTest, OpeningAMissingGameFolderFails) {

@@ -163,6 +163,29 @@ TEST_F(CalculationTest, DeepNestingIsRefusedNotOverflowed) {
   EXPECT_EQ(std::count(errors.begin(), errors.end(), "計算式が間違っています。"), 1);
 }
 
+// An array is bounded by the memory its elements take, not by a count: 8 M integers are
+// 32 MB, while the same count of strings is refused beyond 256 MB.
+TEST_F(CalculationTest, ArraysAreBoundedByTheirBytes) {
+  Declare("big[2048,4096]", ElementKind::kInteger);
+  calc.AssignInt("big[2047,4095]", 0, 7);
+  EXPECT_EQ(Element("big", 2048 * 4096 - 1).integer, 7);
+  struct Row {
+    std::string_view declaration;
+    ElementKind kind;
+  };
+  const Row refused[] = {
+      {"wide[4194305]", ElementKind::kInteger},        // one dimension's limit
+      {"ints[8192,8192,2]", ElementKind::kInteger},    // 512 MB
+      {"texts[4096,4096]", ElementKind::kString},      // 16 M strings
+      {"names[4096,2048,2]", ElementKind::kObject},
+  };
+  for (const Row& row : refused) {
+    EXPECT_FALSE(calc.Declare(row.declaration, "", StoreId::kGlobal, row.kind, 0, false, 255))
+        << row.declaration;
+  }
+  EXPECT_EQ(Errors().size(), std::size(refused));
+}
+
 TEST_F(CalculationTest, AssignmentConvertsToTheVariablesKind) {
   Declare("i", ElementKind::kInteger);
   Declare("t", ElementKind::kString);

@@ -130,6 +130,27 @@ TEST_F(InterpreterTest, GoInsideASubDiscardsTheCallsSoRetFails) {
   EXPECT_EQ(Trace(), Lines{});
 }
 
+// Runaway scripts end in a script error, never in a call stack or a text that grows until
+// memory runs out.
+TEST_F(InterpreterTest, EndlessRecursionStopsAtTheCallDepthLimit) {
+  Start("@@top\n\\sub,@@r\n@@r\n\\sub,@@r");
+  Lines errors;
+  for (int i = 0; i < 4 && errors.empty(); ++i) {
+    Step();
+    errors = Errors();
+  }
+  EXPECT_EQ(script_->Thread().Count(), 1024u);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.front(), "[ERROR]:サブルーチンの呼び出しが深すぎます：@@r:");
+}
+
+TEST_F(InterpreterTest, EndlessDoublingStopsAtTheTextLimit) {
+  Start("@@top\n\\var,str,s\n\\cal,s=\"ab\"\n\\for\n\\cal,s=s+s\n\\next");
+  Step();
+  EXPECT_FALSE(Errors().empty());
+  EXPECT_EQ(script_->Evaluate("s").text.size(), kMaxTextBytes);
+}
+
 TEST_F(InterpreterTest, JmpDiscardsTheOpenBlocksOfTheRoutine) {
   Start("@@top\n\\if,1\n\\for\n\\jmp,@@next\n@@next\n\\put,\"clean\"\n\\halt");
   Step();

@@ -39,6 +39,21 @@ TEST(ObjectManager, FindsNamesIgnoringCaseAndRefusesATakenName) {
   EXPECT_FALSE(manager.Delete("0_bg,0"));
 }
 
+// The name index folds ASCII letters of single-byte characters only: ア (83 41) and
+// ヂ (83 61) are two names, "A" and "a" one.
+TEST(ObjectManager, NamesDifferingInATrailByteAreDifferentObjects) {
+  TNaxObjectManager manager;
+  EXPECT_TRUE(manager.Add(std::make_unique<Probe>("0_\x83\x41,0", 1)));
+  EXPECT_TRUE(manager.Add(std::make_unique<Probe>("0_\x83\x61,0", 1)));
+  EXPECT_FALSE(manager.Add(std::make_unique<Probe>("0_\x83\x41,0", 1)));
+  for (int i = 0; i < 1000; ++i) manager.Add(std::make_unique<Probe>("Obj," + std::to_string(i), 1));
+  EXPECT_EQ(manager.Find("0_\x83\x61,0"), manager.Objects()[1].get());
+  EXPECT_EQ(manager.IndexOf("OBJ,999"), 1001);
+  EXPECT_TRUE(manager.Delete("obj,500"));
+  EXPECT_EQ(manager.IndexOf("OBJ,999"), 1000);
+  EXPECT_EQ(manager.Find("obj,500"), nullptr);
+}
+
 TEST(ObjectManager, ClickAsksEveryObjectOfTheKindsAndReportsTheLastTaker) {
   TNaxObjectManager manager;
   manager.Add(std::make_unique<Probe>("a", 3));

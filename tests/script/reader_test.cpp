@@ -127,6 +127,15 @@ TEST_F(ReaderTest, LoadProblemsAreReported) {
   EXPECT_TRUE(reader_->LoadFile("holes.s", false));
   EXPECT_EQ(Errors(), Lines{"[ERROR]:ScriptLoad:指定されたファイルが見つかりません:gone.s"});
 
+  // A 2 MB file included 100 times: refused once the files read pass the load's bound,
+  // before the include cycle limit is reached.
+  Script("big.s", "//" + std::string(2 << 20, ' '));  // a comment: cheap to read
+  std::string bomb;
+  for (int i = 0; i < 100; ++i) bomb += "@@@big.s\n";
+  Script("bomb.s", bomb);
+  EXPECT_FALSE(reader_->LoadFile("bomb.s", false));
+  EXPECT_EQ(Errors(), Lines{"[ERROR]:ScriptLoad:インクルードしたファイルの合計が大きすぎます：bomb.s"});
+
   EXPECT_FALSE(reader_->JumpTo("none.s", "@@x"));
   EXPECT_EQ(Errors(), (Lines{"[ERROR]:ScriptLoad:指定されたファイルが見つかりません:none.s",
                              "[ERROR]:ScriptLoad:ファイル読み込みに失敗しました。"}));

@@ -29,11 +29,15 @@ inline std::vector<uint32_t> RowOf(const TARGB8888& image, int y) {
   return {image.Row(y), image.Row(y) + image.Width()};
 }
 
-inline std::vector<uint8_t> ReadFixture(const std::string& name) {
+// A file of the source tree, by its path from the tree's top.
+inline std::vector<uint8_t> ReadSourceFile(const std::string& path) {
   const char* source = std::getenv("NAX_SOURCE_DIR");
-  std::string path = std::string(source ? source : ".") + "/tests/graphics/core/fixtures/" + name;
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(std::string(source ? source : ".") + "/" + path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+inline std::vector<uint8_t> ReadFixture(const std::string& name) {
+  return ReadSourceFile("tests/graphics/core/fixtures/" + name);
 }
 
 }  // namespace nax::testing

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "graphics/core/png_reader.h"
 #include "graphics/core/png_writer.h"
 #include "image_test_support.h"
+#include "tests/largest_allocation.h"
 #include "text/encoding.h"
 
 namespace nax {
@@ -19,6 +21,7 @@ namespace {
 
 using testing::MakeImage;
 using testing::Pixels;
+using testing::LargestAllocationDuring;
 using testing::ReadFixture;
 using text::operator""_sj;
 
@@ -200,6 +203,71 @@ TEST(PictureDecoders, SizesTheFileCannotHoldAreRefused) {
   EXPECT_FALSE(DecodePng(std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 4)));
 }
 
+std::vector<uint8_t> PngOf(uint32_t colour) { return EncodePng(*MakeImage(8, 8, colour)); }
+
+void AppendBigEndian(std::vector<uint8_t>& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(value >> shift));
+}
+
+// A PNG of 8 × 8 pixels with a chunk of `type` after its header. The chunk holds `data`
+// and its length field says `claimed`; when the two differ the file ends with the data.
+std::vector<uint8_t> PngWithChunk(const char* type, std::vector<uint8_t> data,
+                                  uint32_t claimed) {
+  const std::vector<uint8_t> png = PngOf(0xFF336699);
+  constexpr size_t kAfterHeader = 8 + 25;
+  std::vector<uint8_t> file(png.begin(), png.begin() + kAfterHeader);
+  AppendBigEndian(file, claimed);
+  const size_t typeAt = file.size();
+  file.insert(file.end(), type, type + 4);
+  file.insert(file.end(), data.begin(), data.end());
+  if (claimed != data.size()) return file;
+  AppendBigEndian(file, uint32_t(crc32(0, file.data() + typeAt, uInt(file.size() - typeAt))));
+  file.insert(file.end(), png.begin() + kAfterHeader, png.end());
+  return file;
+}
+
+std::vector<uint8_t> IconHolding(const std::vector<uint8_t>& png) {
+  std::vector<uint8_t> file = {0, 0, 1, 0, 1, 0, 8, 8, 0, 0, 1, 0, 32, 0};
+  for (uint32_t field : {uint32_t(png.size()), 22u}) {
+    for (int shift = 0; shift < 32; shift += 8) file.push_back(uint8_t(field >> shift));
+  }
+  file.insert(file.end(), png.begin(), png.end());
+  return file;
+}
+
+// libpng sizes a text, palette or profile chunk by its length field before reading it. A
+// claim of hundreds of megabytes in a few hundred bytes is refused without that block, on
+// every path a PNG takes: alone, in an icon, in a saved-image container.
+TEST(PngReader, ChunkLengthsAreNeverAllocatedBeforeTheFileHoldsThem) {
+  constexpr uint32_t kClaim = 337'000'000;
+  constexpr size_t kSmall = 1 << 20;
+  const std::vector<uint8_t> text(200, 'x');
+  for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT", "iCCP", "eXIf", "pCAL", "sCAL"}) {
+    const std::vector<uint8_t> png = PngWithChunk(type, text, kClaim);
+    const auto largest = LargestAllocationDuring([&] {
+      EXPECT_FALSE(DecodePng(png)) << type;
+      EXPECT_FALSE(ReadIcon(IconHolding(png))) << type;
+    });
+    if (!largest) GTEST_SKIP() << "needs the sanitizers' allocation hooks";
+    EXPECT_LT(*largest, kSmall) << type;
+  }
+  for (const char* finding : {"png_text_claims_337mb", "png_text_claims_337mb_minimised"}) {
+    const std::vector<uint8_t> file = testing::ReadSourceFile(
+        std::string("fuzz/graphics/core/findings/fuzz_argb_save_data/") + finding);
+    ASSERT_FALSE(file.empty()) << finding;
+    const auto largest = LargestAllocationDuring([&] {
+      EXPECT_EQ(DecodeArgbSaveData(file).status, ArgbSaveDataStatus::kFailed) << finding;
+    });
+    EXPECT_LT(*largest, kSmall) << finding;
+  }
+  // Chunks the file does hold are read past, and the picture decodes.
+  for (const char* type : {"tEXt", "zTXt", "iTXt"}) {
+    auto decoded = DecodePng(PngWithChunk(type, text, uint32_t(text.size())));
+    ASSERT_TRUE(decoded) << type;
+    EXPECT_EQ(decoded->pixels.front(), 0xFF336699u) << type;
+  }
+}
+
 // Both fixtures: left half red, top right quarter blue, the rest transparent.
 TEST(IconReader, TakesTheLargestPictureWithItsAlphaOrItsMask) {
   struct Case {
@@ -263,7 +331,6 @@ std::vector<uint8_t> JpegOf(uint32_t colour) {
   return out.Bytes();
 }
 
-std::vector<uint8_t> PngOf(uint32_t colour) { return EncodePng(*MakeImage(8, 8, colour)); }
 
 std::vector<uint8_t> BmpOf(uint32_t colour) {
   MemoryStream out;
