@@ -5,6 +5,8 @@
 #include "graphics/core/interlace.h"
 #include "platform/diagnostics.h"
 #include "services/input_objects.h"
+#include "shell/apply_fonts.h"
+#include "shell/font_list.h"
 #include "shell/name_value_file.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
@@ -80,6 +82,10 @@ bool TNaxSystem::Setup() {
     services_.sharedRandom.Replace(table->Bytes());
   }
   if (debug_) ReadDebugData(debugData_, platform_.files());
+  if (auto list = services_.data.LoadGameData(kFontListFile)) {
+    ReadFontList(services_.settings, list->View(), platform_.fonts().Families());
+  }
+  ApplySettings();
   gameScript_ = MakeInterpreter(nullptr, gameKeys_);
   if (!gameScript_) return false;
   systemScript_ = MakeInterpreter(gameScript_.get(), systemKeys_);
@@ -91,6 +97,10 @@ bool TNaxSystem::Setup() {
   initialised_ = true;
   return true;
 }
+
+// The player's settings take effect: at start-up and whenever a script or the settings
+// dialog asks (request 6).
+void TNaxSystem::ApplySettings() { ApplyFonts(services_.settings, services_.fonts, services_.data); }
 
 void TNaxSystem::Start() {
   input_.Reset();
@@ -224,7 +234,7 @@ void TNaxSystem::ActOnRequest(TNaxScript& script) {
     case request::kFullScreen:
       platform_.display().SetFullScreen(!platform_.display().IsFullScreen());
       break;
-    case request::kApplySettings: ServiceNotAvailable("applying the settings"); break;
+    case request::kApplySettings: ApplySettings(); break;
     case request::kResetConfirm: SetMode(EngineMode::kResetConfirm); break;
     case request::kReset: Reset(); break;
     case request::kSaveScreen: SetMode(EngineMode::kSaveScreen); break;

@@ -51,6 +51,7 @@ class TNaxSystem {
   bool Setup();
   // The first run: the game interpreter resets and goes to "@@top" of "StartUp.s".
   void Start();
+  void ApplySettings();
   // Back to the game's "@@reset" label; the result of that jump.
   bool Reset();
 
