@@ -26,20 +26,21 @@ uint32_t TableColour(uint32_t table, uint32_t text, bool tint) {
   return Pack(product(24), sum(16), sum(8), sum(0));
 }
 
-// Both weights 0..127 (7 bits): (a × (128 − w) + b × w) >> 7 per channel.
+// (a × (128 − w) + b × w) >> 7 per channel, w of 0..128: two channels at a time in
+// 16-bit lanes, which never carry (255 × 128 < 65536).
 uint32_t Lerp7(uint32_t a, uint32_t b, uint32_t weight) {
-  uint32_t result = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const uint32_t value = (Channel(a, shift) * (128 - weight) + Channel(b, shift) * weight) >> kWeightBits;
-    result |= value << shift;
-  }
-  return result;
+  const uint32_t keep = 128 - weight;
+  const uint32_t rb = ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> kWeightBits;
+  const uint32_t ag = (((a >> 8) & 0xFF00FF) * keep + ((b >> 8) & 0xFF00FF) * weight) >> kWeightBits;
+  return (rb & 0xFF00FF) | (ag & 0xFF00FF) << 8;
 }
 
 // A glyph pixel over the target: stored as it is on a transparent pixel, else mixed in by
-// its alpha as an opaque colour.
+// its alpha as an opaque colour. Transparent table entries (value 0) leave the target;
+// written without branches, as page bytes vary from pixel to pixel.
 void Compose(uint32_t& d, uint32_t pixel) {
-  d = (d >> 24) == 0 ? pixel : MixGlyphPixel(d, pixel | 0xFF000000u, int(pixel >> 24) >> 1);
+  const uint32_t mixed = MixGlyphPixel(d, pixel | 0xFF000000u, int(pixel >> 24) >> 1);
+  d = (d >> 24) == 0 && pixel != 0 ? pixel : mixed;
 }
 
 // The columns (or rows) 0 <= i < count of a span at `at` that fall inside 0..size.
@@ -51,15 +52,9 @@ std::pair<int, int> Inside(int at, int count, int size) {
 
 }  // namespace
 
-uint32_t MixGlyphPixel(uint32_t d, uint32_t s, int k) {
-  uint32_t result = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const int dc = int(Channel(d, shift)), sc = int(Channel(s, shift));
-    const int value = std::clamp(dc + (((sc - dc) * k) >> 7), 0, 255);
-    result |= uint32_t(value) << shift;
-  }
-  return result;
-}
+// D + ((S − D) × k >> 7) with an arithmetic shift is (D × (128 − k) + S × k) >> 7 exactly,
+// and stays within 0..255.
+uint32_t MixGlyphPixel(uint32_t d, uint32_t s, int k) { return Lerp7(d, s, uint32_t(k)); }
 
 int GlyphIndexOf(uint32_t code) {
   if (code <= 0xFF) return int(code);
@@ -147,9 +142,7 @@ void TBitmapFont::Blit(TARGB8888& target, int x, int y, const Placement& glyph) 
   for (int j = firstRow; j < endRow; ++j) {
     const uint8_t* in = glyph.page + size_t(glyph.cellY + j) * glyph.set.pageWidth + size_t(glyph.cellX);
     uint32_t* out = target.Row(y + j);
-    for (int i = firstColumn; i < endColumn; ++i) {
-      if (in[i] != 0) Compose(out[x + i], tinted_[in[i]]);
-    }
+    for (int i = firstColumn; i < endColumn; ++i) Compose(out[x + i], tinted_[in[i]]);
   }
 }
 

@@ -78,7 +78,7 @@ class TBitmapFont {
   uint32_t tintedColour_ = 0;
 };
 
-// Blends a glyph pixel S over D: D + ((S − D) × k >> 7) per channel, k of 0..127.
+// Blends a glyph pixel S over D: D + ((S − D) × k >> 7) per channel, k of 0..128.
 uint32_t MixGlyphPixel(uint32_t d, uint32_t s, int k);
 
 }  // namespace nax

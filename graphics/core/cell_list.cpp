@@ -22,7 +22,6 @@ int64_t DepthKey(int depth, int index) {
   return int64_t(depth24) * (int64_t(1) << kIndexBits) + index;
 }
 
-int DepthOf(const Cell& cell) { return int(cell.depthKey >> kIndexBits); }
 
 int Offset(int value, int64_t delta) {
   return int(std::clamp<int64_t>(value + delta, INT_MIN, INT_MAX));
@@ -72,15 +71,6 @@ bool SourceInside(const Cell& cell) {
          s.bottom <= cell.image->Height();
 }
 
-// Cells draw the same when everything but the depth key agrees: the key only orders
-// them, and a band's list already holds them in that order. (Comparing keys would redraw
-// every band whenever a cell anywhere comes or goes, as insertion indices move.)
-bool SameDrawing(const Cell& a, const Cell& b) {
-  Cell rekeyed = a;
-  rekeyed.depthKey = b.depthKey;
-  return rekeyed == b;
-}
-
 Cell ImageCell(CellKind kind, const Rect& dest, const CellColour& colour, TARGB8888* image,
                int frame, const Rect& source) {
   return {.kind = kind,
@@ -115,9 +105,12 @@ void TARGB8888CellDraw::SetScreenSize(int width, int height) {
 void TARGB8888CellDraw::Add(const Cell& cell, int depth) {
   const bool sized = cell.dest.right != cell.dest.left || cell.dest.bottom != cell.dest.top;
   if (cellCount_ >= kMaxCells || (!sized && cell.kind != CellKind::kAfterimage)) return;
-  Cell& slot = cells_[size_t(cellCount_)];
-  slot = cell;
-  slot.depthKey = DepthKey(depth, cellCount_);
+  Append(cell, depth);
+}
+
+void TARGB8888CellDraw::Append(const Cell& cell, int depth) {
+  cells_[size_t(cellCount_)] = cell;
+  keys_[size_t(cellCount_)] = DepthKey(depth, cellCount_);
   ++cellCount_;
 }
 
@@ -205,24 +198,24 @@ void TARGB8888CellDraw::ClearAll() {
 void TARGB8888CellDraw::Render(uint32_t background, bool interlace, int depthLimit) {
   InterlaceScope scope(interlace);
   // The background has a slot of its own, so a full frame of cells never loses it.
-  cells_[size_t(cellCount_)] = {.kind = CellKind::kFill,
-                                .mode = 2,
-                                .dest = {0, 0, screen_.Width(), height_},
-                                .depthKey = DepthKey(kBackgroundDepth, cellCount_),
-                                .mul = background & 0xFFFFFF,
-                                .alpha = int32_t(background >> 24)};
-  ++cellCount_;
+  Append({.kind = CellKind::kFill,
+          .mode = 2,
+          .dest = {0, 0, screen_.Width(), height_},
+          .mul = background & 0xFFFFFF,
+          .alpha = int32_t(background >> 24)},
+         kBackgroundDepth);
   for (Band& band : bands_) band.currentCount = 0;
   SortCells();
   for (int i = 0; i < cellCount_; ++i) {
-    Cell& cell = cells_[size_t(order_[size_t(i)])];
-    if (depthLimit == kNoLayerLimit || DepthOf(cell) < depthLimit) DealCell(cell);
+    const auto index = size_t(order_[size_t(i)]);
+    if (depthLimit == kNoLayerLimit || (keys_[index] >> kIndexBits) < depthLimit) DealCell(cells_[index]);
   }
   bandsDrawn_ = 0;
   for (size_t b = 0; b < bands_.size(); ++b) {
     Band& band = bands_[b];
     band.drawn = false;
-    if (BandChanged(band) || band.forced || band.afterimage > 0) band.repeat = kRepeatFrames;
+    const bool changed = BandChanged(band);
+    if (changed || band.forced || band.afterimage > 0) band.repeat = kRepeatFrames;
     band.forced = false;
     if (band.repeat > 0) {
       --band.repeat;
@@ -231,8 +224,10 @@ void TARGB8888CellDraw::Render(uint32_t background, bool interlace, int depthLim
       band.drawn = true;
       ++bandsDrawn_;
     }
-    std::copy_n(band.current.begin(), band.currentCount, band.previous.begin());
-    band.previousCount = band.currentCount;
+    if (changed) {
+      std::copy_n(band.current.begin(), band.currentCount, band.previous.begin());
+      band.previousCount = band.currentCount;
+    }
   }
   cellCount_ = 0;
   afterimageRequested_ = false;
@@ -240,9 +235,12 @@ void TARGB8888CellDraw::Render(uint32_t background, bool interlace, int depthLim
 
 void TARGB8888CellDraw::SortCells() {
   for (int i = 0; i < cellCount_; ++i) order_[size_t(i)] = int16_t(i);
-  std::sort(order_.begin(), order_.begin() + cellCount_, [this](int16_t a, int16_t b) {
-    return cells_[size_t(a)].depthKey < cells_[size_t(b)].depthKey;
-  });
+  auto byKey = [this](int16_t a, int16_t b) { return keys_[size_t(a)] < keys_[size_t(b)]; };
+  const auto first = order_.begin(), end = order_.begin() + cellCount_;
+  // Objects mostly add their cells in depth order: moving the background (added last) to
+  // the front then leaves nothing to sort.
+  if (cellCount_ > 1 && byKey(end[-1], *first)) std::rotate(first, end - 1, end);
+  if (!std::is_sorted(first, end, byKey)) std::sort(first, end, byKey);
 }
 
 // Puts a cell on the list of every band it touches; an opaque cell that covers a whole
@@ -288,7 +286,7 @@ bool TARGB8888CellDraw::IsOpaque(const Cell& cell) const {
 bool TARGB8888CellDraw::BandChanged(const Band& band) const {
   return band.currentCount != band.previousCount ||
          !std::equal(band.current.begin(), band.current.begin() + band.currentCount,
-                     band.previous.begin(), SameDrawing);
+                     band.previous.begin());
 }
 
 // Cells go straight to the screen, or through the band buffer (shifted up to its top and

@@ -19,6 +19,9 @@ enum class CellKind : int32_t { kFill, kDraw, kStretch, kRotate, kRule, kAfterim
 
 // One drawing order. Images are borrowed for the frame only: a cell kept from an earlier
 // frame is compared by what it says (image address, serial, rectangles …), never followed.
+// Its depth only orders it, so it is kept beside the cell: a band's list already holds its
+// cells in that order, and comparing depth keys would redraw every band whenever a cell
+// anywhere comes or goes (insertion indices move).
 struct Cell {
   CellKind kind = CellKind::kFill;
   int32_t mode = 0;
@@ -27,7 +30,6 @@ struct Cell {
   // Rotation cells: centre x, centre y, zoom x, zoom y (1/4096).
   Rect dest;
   int32_t angle = 0;
-  int64_t depthKey = 0;  // depth (24 bits, signed) above the insertion index
   uint32_t add = 0;
   uint32_t mul = 0;  // fills: the fill colour
   int32_t alpha = 0;
@@ -106,6 +108,7 @@ class TARGB8888CellDraw {
   };
 
   void Add(const Cell& cell, int depth);
+  void Append(const Cell& cell, int depth);
   void AddImageCell(CellKind kind, const Rect& dest, const CellColour& colour, TARGB8888* image,
                     int frame, int depth, const Rect& source);
   void SortCells();
@@ -123,6 +126,7 @@ class TARGB8888CellDraw {
   std::vector<platform::RowSpan> spans_;
   // One slot more than the cells a frame may add: the background always has its place.
   std::array<Cell, kMaxCells + 1> cells_;
+  std::array<int64_t, kMaxCells + 1> keys_{};  // depth (24 bits, signed) above the index
   std::array<int16_t, kMaxCells + 1> order_{};
   int cellCount_ = 0;
   bool throughBandBuffer_ = false;
