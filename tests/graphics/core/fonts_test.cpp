@@ -7,6 +7,7 @@
 #include <set>
 
 #include "data/memory_stream.h"
+#include "graphics/core/glyph_set_maker.h"
 #include "image_test_support.h"
 #include "platform/font_catalog.h"
 #include "text/encoding.h"
@@ -244,6 +245,29 @@ TEST_F(BitmapFontTest, OtherCellSizesScaleBilinearly) {
   EXPECT_EQ(target->Pixel(2, 0), 0xFFFCFCFC);
   EXPECT_EQ(target->Pixel(3, 0), 0xFF7E7E7E);  // half way from the white to the black column
   EXPECT_EQ(target->Pixel(6, 6), 0xFF000000);
+}
+
+TEST_F(FontsTest, MadeSetsDrawAsTheirSystemFont) {
+  const std::string text = "AB"_sj + "ー"_sj;
+  std::vector<uint32_t> codes = {'A', 'B', 0x815B};
+  GlyphSet across, down;
+  const GlyphSetRecipe recipe{.face = "Face", .cellWidth = 8, .cellHeight = 8, .supersampling = 2};
+  ASSERT_TRUE(MakeGlyphSet(fonts.Cache(), recipe, codes, across));
+  GlyphSetRecipe vertical = recipe;
+  vertical.vertical = true;
+  ASSERT_TRUE(MakeGlyphSet(fonts.Cache(), vertical, codes, down));
+  EXPECT_EQ(across.locators[0], 0);
+  MemoryStream acrossBytes = Written(std::move(across)), downBytes = Written(std::move(down));
+  ASSERT_TRUE(fonts.LoadBitmapFont(1, "Made", &acrossBytes, &downBytes));
+  fonts.SetPlainSystemFont(2, "Face", 0, false, 2);
+  auto fromSystem = MakeImage(64, 64, 0);
+  EXPECT_EQ(Text(text, 0xFFFFFFFF, 1), DrawText(fonts, *fromSystem, 0, 0, false, 2, 0xFFFFFFFF, 8, 8, text));
+  EXPECT_EQ(testing::Pixels(*target), testing::Pixels(*fromSystem));
+  // Written down, the bar (a left column in these glyphs) is turned into a top row.
+  target = MakeImage(64, 64, 0);
+  DrawText(fonts, *target, 0, 0, true, 1, 0xFFFFFFFF, 8, 8, "ー"_sj);
+  EXPECT_EQ(target->Pixel(5, 0) >> 24, 0x7Eu);
+  EXPECT_EQ(target->Pixel(0, 5), 0u);
 }
 
 TEST(RealFonts, IpaGothicGlyphsCoverTheirCellAndAdvanceByTheEm) {
