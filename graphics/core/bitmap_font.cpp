@@ -36,11 +36,9 @@ uint32_t Lerp7(uint32_t a, uint32_t b, uint32_t weight) {
 }
 
 // A glyph pixel over the target: stored as it is on a transparent pixel, else mixed in by
-// its alpha as an opaque colour. Transparent table entries (value 0) leave the target;
-// written without branches, as page bytes vary from pixel to pixel.
+// its alpha as an opaque colour.
 void Compose(uint32_t& d, uint32_t pixel) {
-  const uint32_t mixed = MixGlyphPixel(d, pixel | 0xFF000000u, int(pixel >> 24) >> 1);
-  d = (d >> 24) == 0 && pixel != 0 ? pixel : mixed;
+  d = (d >> 24) == 0 ? pixel : MixGlyphPixel(d, pixel | 0xFF000000u, int(pixel >> 24) >> 1);
 }
 
 // The columns (or rows) 0 <= i < count of a span at `at` that fall inside 0..size.
@@ -142,7 +140,9 @@ void TBitmapFont::Blit(TARGB8888& target, int x, int y, const Placement& glyph) 
   for (int j = firstRow; j < endRow; ++j) {
     const uint8_t* in = glyph.page + size_t(glyph.cellY + j) * glyph.set.pageWidth + size_t(glyph.cellX);
     uint32_t* out = target.Row(y + j);
-    for (int i = firstColumn; i < endColumn; ++i) Compose(out[x + i], tinted_[in[i]]);
+    for (int i = firstColumn; i < endColumn; ++i) {
+      if (in[i] != 0) Compose(out[x + i], tinted_[in[i]]);
+    }
   }
 }
 

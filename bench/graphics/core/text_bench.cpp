@@ -1,5 +1,6 @@
-// Text drawing from the glyph cache (plain and outlined system fonts, a bitmap font 1:1
-// and scaled) beside DrawEx mode 2 of the same number of 32 × 32 cells; glyph cache
+// Text drawing from the glyph cache (plain and outlined system fonts, a bitmap font made
+// from the same face, 1:1 and scaled) beside DrawEx mode 2 of the same number of 32 × 32
+// cells; glyph cache
 // misses at supersampling 2 and 4; and a cell list frame of 1024 unchanged cells beside
 // memcpy of the frame.
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include "data/memory_stream.h"
 #include "graphics/core/cell_list.h"
 #include "graphics/core/fonts.h"
+#include "graphics/core/glyph_set_maker.h"
 #include "platform/font_catalog.h"
 #include "platform/glyph_rasterizer.h"
 #include "platform/headless_display.h"
@@ -52,21 +54,17 @@ TSystemFont Outlined() {
   return font;
 }
 
-// A bitmap set whose cells 1..40 hold a ramp, the glyphs of the sentence's characters.
+// The sentence's characters as a bitmap set, made from the same face as the system font.
 std::unique_ptr<GlyphSet> BitmapSet() {
-  auto set = std::make_unique<GlyphSet>();
-  set->cellWidth = set->cellHeight = kCell;
-  set->pageCount = 1;
-  set->pageWidth = set->pageHeight = 16 * kCell;
-  set->pages.resize(size_t(set->pageWidth) * set->pageHeight);
-  for (size_t i = 0; i < set->pages.size(); ++i) set->pages[i] = uint8_t((i * 13 + i / 512) % 5);
-  for (int v = 1; v < 256; ++v) set->colours[size_t(v)] = uint32_t(v * 60 % 256) << 24 | 0xFFFFFF;
+  std::vector<uint32_t> codes;
   const std::string& text = Sentence();
-  for (size_t pos = 0, cell = 1; pos + 1 < text.size(); pos += 2, ++cell) {
-    const int index = GlyphIndexOf(uint32_t(uint8_t(text[pos])) << 8 | uint8_t(text[pos + 1]));
-    set->locators[size_t(index)] = uint16_t(cell);
-    set->widthRatios[size_t(index)] = set->heightRatios[size_t(index)] = 128;
+  for (size_t pos = 0; pos + 1 < text.size(); pos += 2) {
+    codes.push_back(uint32_t(uint8_t(text[pos])) << 8 | uint8_t(text[pos + 1]));
   }
+  auto set = std::make_unique<GlyphSet>();
+  const GlyphSetRecipe recipe{.face = text::Utf8ToCp932("ＭＳ ゴシック"), .cellWidth = kCell,
+                              .cellHeight = kCell, .supersampling = 2};
+  MakeGlyphSet(SharedFonts().table.Cache(), recipe, codes, *set);
   return set;
 }
 
