@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 #include "graphics/core/blit_clip.h"
 #include "graphics/core/interlace.h"
@@ -21,7 +20,6 @@ int64_t DepthKey(int depth, int index) {
   const int32_t depth24 = int32_t(uint32_t(depth) << 8) >> 8;
   return int64_t(depth24) * (int64_t(1) << kIndexBits) + index;
 }
-
 
 int Offset(int value, int64_t delta) {
   return int(std::clamp<int64_t>(value + delta, INT_MIN, INT_MAX));
