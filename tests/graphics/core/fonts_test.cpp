@@ -227,6 +227,9 @@ TEST_F(BitmapFontTest, MissingGlyphsFallBackToFontZero) {
   EXPECT_EQ(glyphs.calls, before + 1);  // "C" only
   EXPECT_EQ(fonts.DrawChars(1, *target, 0, 0, false, 0xFFFFFFFF, 4, 4, "AC"), (TextExtent{4, 0}));
   EXPECT_EQ(Text("A", 0x00FFFFFF, 1, 4), (TextExtent{4, 2}));
+  // Indices outside the table are font 0.
+  EXPECT_EQ(Text("A", 0xFFFFFFFF, 8, 4), (TextExtent{2, 4}));
+  EXPECT_EQ(Text("A", 0xFFFFFFFF, -1, 4), (TextExtent{2, 4}));
 }
 
 TEST_F(BitmapFontTest, TintAddsTheTableToTheTextColour) {
