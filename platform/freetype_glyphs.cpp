@@ -63,7 +63,7 @@ class FreeTypeRasterizer final : public GlyphRasterizer {
     out.advanceX = 0;
     out.advanceY = out.height;
     if (out.width == 0 || out.height == 0) return false;
-    auto [face, index] = Locate(request.face, request.character);
+    auto [face, index] = Locate(request.face, request.weight, request.character);
     if (face == nullptr || FT_Set_Pixel_Sizes(face, FT_UInt(out.width), FT_UInt(out.height)) != 0 ||
         FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0 ||
         face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
@@ -78,9 +78,11 @@ class FreeTypeRasterizer final : public GlyphRasterizer {
   }
 
  private:
-  // The face that draws the character: the named one, else the Japanese fallback.
-  std::pair<FT_Face, FT_UInt> Locate(std::string_view family, char32_t character) {
-    FT_Face named = Open(std::string(family), [&] { return catalog_.FileFor(family); });
+  // The face that draws the character: the named one at the weight, else the Japanese
+  // fallback.
+  std::pair<FT_Face, FT_UInt> Locate(std::string_view family, int weight, char32_t character) {
+    const std::string key = std::string(family) + '\n' + std::to_string(weight);
+    FT_Face named = Open(key, [&] { return catalog_.FileFor(family, weight); });
     if (named) {
       if (FT_UInt index = FT_Get_Char_Index(named, character)) return {named, index};
     }
@@ -91,7 +93,7 @@ class FreeTypeRasterizer final : public GlyphRasterizer {
     return {named ? named : fallback, 0};
   }
 
-  // Faces are opened once per family name; one FreeType rejects stays null.
+  // Faces are opened once per family name and weight; one FreeType rejects stays null.
   template <typename Find>
   FT_Face Open(const std::string& key, Find find) {
     auto found = faces_.find(key);

@@ -4,10 +4,11 @@
 // The rule every backend follows: the em square fills the cell (the face is set to
 // width × height pixels), the baseline lies at height × ascender / (ascender − descender)
 // of the face's horizontal header, embedded bitmaps are never used, and the advance is the
-// glyph's pixel advance across and the cell height down. A weight of 600 or more on a face
-// that is not bold itself is made bold by thickening the outline by height / 24 pixels,
-// and such a glyph advances one pixel further. A character the face lacks comes from the
-// Japanese fallback face.
+// glyph's pixel advance across and the cell height down. The weight picks the family's
+// nearest face through the font catalog; a weight of 600 or more on a face that is not
+// bold itself is made bold by thickening the outline by height / 24 pixels, and such a
+// glyph advances one pixel further. A character the face lacks comes from the Japanese
+// fallback face.
 #pragma once
 
 #include <cstdint>

@@ -45,8 +45,8 @@ class FileCatalog final : public platform::FontCatalog {
   std::optional<platform::FontFile> FindFamily(std::string_view family) const override {
     return file_ ? file_ : installed_->FindFamily(family);
   }
-  std::optional<platform::FontFile> FileFor(std::string_view family) const override {
-    return file_ ? file_ : installed_->FileFor(family);
+  std::optional<platform::FontFile> FileFor(std::string_view family, int weight) const override {
+    return file_ ? file_ : installed_->FileFor(family, weight);
   }
   std::optional<platform::FontFile> JapaneseFallback() const override { return installed_->JapaneseFallback(); }
 

@@ -285,6 +285,23 @@ TEST(RealFonts, IpaGothicGlyphsCoverTheirCellAndAdvanceByTheEm) {
   EXPECT_TRUE(std::includes(levels.begin(), levels.end(), alphas.begin(), alphas.end()));
   EXPECT_GT(alphas.size(), 3u);
   EXPECT_EQ(DrawText(fonts, *target, 0, 0, false, 0, 0xFFFFFFFF, 32, 32, "A"), (TextExtent{16, 32}));
+  // Weight 700 on a face without a bold cut: a thicker outline, one pixel more advance.
+  auto inked = [&](int font) {
+    target = MakeImage(64, 64, 0);
+    const TextExtent extent = DrawText(fonts, *target, 0, 0, false, font, 0xFFFFFFFF, 32, 32, "A");
+    const auto pixels = testing::Pixels(*target);
+    return std::pair(extent, std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) { return p != 0; }));
+  };
+  TSystemFont bold{.face = "ＭＳ ゴシック"_sj, .supersampling = 1};
+  bold.layers[0] = {.colour = 0xFFFFFFFF, .weightStep = 3};
+  fonts.SetSystemFont(2, bold);
+  bold.layers[0].weightStep = 0;
+  fonts.SetSystemFont(3, bold);
+  const auto [boldExtent, boldInk] = inked(2);
+  const auto [regularExtent, regularInk] = inked(3);
+  EXPECT_EQ(regularExtent, (TextExtent{16, 32}));
+  EXPECT_EQ(boldExtent, (TextExtent{17, 32}));
+  EXPECT_GT(boldInk, regularInk);
   // A face no font answers to still draws, with the Japanese fallback.
   fonts.SetPlainSystemFont(1, "No Such Face", 0, false, 2);
   EXPECT_EQ(DrawText(fonts, *target, 0, 0, false, 1, 0xFFFFFFFF, 32, 32, "あ"_sj), (TextExtent{32, 32}));
