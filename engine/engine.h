@@ -1,12 +1,13 @@
 // The engine-wide services the shell builds before the controller and hands to everything
 // that runs: settings, message table, error log, boxes, data lookup, the shared random
 // sequence, the run-time random generator, and the regular-expression and line-rewriting
-// facilities.
+// facilities, and the engine's eight fonts with their glyph cache.
 #pragma once
 
 #include "data/data_lookup.h"
 #include "data/runtime_random.h"
 #include "data/shared_random.h"
+#include "graphics/core/fonts.h"
 #include "platform/platform.h"
 #include "plugins/regexp/regexp.h"
 #include "plugins/replace/script_replace.h"
@@ -25,7 +26,8 @@ struct Engine {
       : platform(platform),
         errors(&platform.files()),
         dialogs(platform.dialogs(), messages, std::string(kInitialTitle)),
-        data(platform.files()) {}
+        data(platform.files()),
+        fonts(platform.glyphs()) {}
 
   platform::Platform& platform;
   MessageTable messages;
@@ -38,6 +40,7 @@ struct Engine {
   RuntimeRandom random;
   TBRegExp regexp;
   TScriptReplaceDLL lineRewriter;
+  FontTable fonts;
 };
 
 }  // namespace nax

@@ -19,6 +19,21 @@ struct OverlayText {
   bool operator==(const OverlayText&) const = default;
 };
 
+// Pixels 0xAARRGGBB (alpha ignored), `pitch` bytes from one row to the next.
+struct BackSurface {
+  uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int pitch = 0;
+};
+
+// Rows top <= y < bottom of a frame.
+struct RowSpan {
+  int top = 0;
+  int bottom = 0;
+  bool operator==(const RowSpan&) const = default;
+};
+
 struct WindowState {
   bool shown = false;
   bool active = false;  // has the input focus
@@ -38,11 +53,21 @@ class Display {
   virtual int Width() const = 0;
   virtual int Height() const = 0;
 
-  // `pixels`: Width() x Height() values 0xAARRGGBB, rows top-down without padding; alpha is
-  // ignored. False (nothing shown) when the size does not match.
-  virtual bool Present(std::span<const uint32_t> pixels) = 0;
-  // The frame last presented (empty before the first), kept for repaints and screenshots.
+  // The persistent Width() x Height() frame the engine writes between shows (no pixels
+  // while no window is open). It keeps its contents from frame to frame, so a frame
+  // writes only the rows that changed.
+  virtual BackSurface LockBackSurface() = 0;
+  // Shows the back surface; `changed` lists the rows written since the last show (an
+  // unchanged frame lists none and sends nothing to the screen).
+  virtual void ShowBackSurface(std::span<const RowSpan> changed) = 0;
+  // The back surface as last shown (empty before the first show), for repaints and
+  // screenshots.
   virtual std::span<const uint32_t> LastFrame() const = 0;
+
+  // Writes a whole frame into the back surface and shows it. `pixels`: Width() x Height()
+  // values, rows top-down without padding. False (nothing shown) when the size does not
+  // match.
+  bool Present(std::span<const uint32_t> pixels);
 
   virtual void SetCaption(std::string_view cp932) = 0;
   // 0xAARRGGBB pixels, rows top-down.

@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -66,11 +67,11 @@ class FontconfigCatalog final : public FontCatalog {
     return FindUtf8Family(text::Cp932ToUtf8(cp932Family));
   }
 
-  std::optional<FontFile> FileFor(std::string_view cp932Family) const override {
+  std::optional<FontFile> FileFor(std::string_view cp932Family, int weight) const override {
     if (std::optional<std::string_view> standIn = StandInForWindowsFamily(cp932Family)) {
-      if (auto file = FindUtf8Family(*standIn)) return file;
+      if (auto file = FindUtf8Family(*standIn, weight)) return file;
     }
-    if (auto file = FindFamily(cp932Family)) return file;
+    if (auto file = FindUtf8Family(text::Cp932ToUtf8(cp932Family), weight)) return file;
     return JapaneseFallback();
   }
 
@@ -86,11 +87,12 @@ class FontconfigCatalog final : public FontCatalog {
   }
 
  private:
-  std::optional<FontFile> FindUtf8Family(std::string_view family) const {
+  std::optional<FontFile> FindUtf8Family(std::string_view family, int weight = kRegularWeight) const {
     std::lock_guard lock(mutex_);
     FcPattern* pattern = FcPatternCreate();
     std::string name(family);
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(std::clamp(weight, 1, 1000)));
     std::optional<FontFile> file = Match(pattern, name);
     FcPatternDestroy(pattern);
     return file;

@@ -35,8 +35,13 @@ class FontCatalog {
   // The font of an installed family, looked up by its own name only.
   virtual std::optional<FontFile> FindFamily(std::string_view cp932Family) const = 0;
   // What text in `cp932Family` is drawn with: the stand-in for a Windows family, else the
-  // family itself, else the Japanese fallback.
-  virtual std::optional<FontFile> FileFor(std::string_view cp932Family) const = 0;
+  // family itself, else the Japanese fallback; of the family's faces, the one nearest to
+  // `weight` (100 thin … 400 regular … 700 bold … 900).
+  virtual std::optional<FontFile> FileFor(std::string_view cp932Family, int weight) const = 0;
+  std::optional<FontFile> FileFor(std::string_view cp932Family) const {
+    return FileFor(cp932Family, kRegularWeight);
+  }
+  static constexpr int kRegularWeight = 400;
   // IPAGothic, else VL Gothic, else any font fontconfig finds for Japanese.
   virtual std::optional<FontFile> JapaneseFallback() const = 0;
 };

@@ -18,6 +18,7 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options, std::
     parts.script = std::move(*script);
   }
   parts.fonts = FontCatalog::Create();
+  parts.glyphs = GlyphRasterizer::Create(*parts.fonts);
   if (options.headless) return CreateHeadlessPlatform(options, std::move(parts), error);
   return CreateSdlPlatform(options, std::move(parts), error);
 }

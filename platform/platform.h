@@ -16,6 +16,7 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/font_catalog.h"
+#include "platform/glyph_rasterizer.h"
 #include "platform/input.h"
 #include "platform/modal_ui.h"
 
@@ -56,6 +57,7 @@ class Platform {
   ModalUi& modalUi() { return *modalUi_; }
   FileSystem& files() { return *files_; }
   FontCatalog& fonts() { return *fonts_; }
+  GlyphRasterizer& glyphs() { return *glyphs_; }
 
  protected:
   Platform() = default;
@@ -63,6 +65,7 @@ class Platform {
   // Declared in the order they are built; what listens to another is destroyed first.
   std::unique_ptr<FileSystem> files_;
   std::unique_ptr<FontCatalog> fonts_;
+  std::unique_ptr<GlyphRasterizer> glyphs_;  // reads the catalog
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<InputDevice> input_;
   std::unique_ptr<Display> display_;

@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/font_catalog.h"
+#include "platform/glyph_rasterizer.h"
 #include "platform/input_file.h"
 
 namespace nax::platform {
@@ -13,6 +14,7 @@ namespace nax::platform {
 struct PlatformParts {
   std::unique_ptr<FileSystem> files;
   std::unique_ptr<FontCatalog> fonts;
+  std::unique_ptr<GlyphRasterizer> glyphs;
   std::vector<InputEntry> script;
 };
 

@@ -5,7 +5,9 @@
 #include "graphics/core/interlace.h"
 #include "platform/diagnostics.h"
 #include "services/input_objects.h"
+#include "engine/font_list.h"
 #include "engine/name_value_file.h"
+#include "shell/apply_fonts.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
 
@@ -110,6 +112,10 @@ bool TNaxSystem::Setup() {
                                     engine_.settings.settings.streamLength);
   sound_->SetForceDirectSound(engine_.settings.settings.forceDirectSoundMode != 0);
   scriptSound_ = std::make_unique<TSoundScriptSound>(*sound_);
+  if (auto list = engine_.data.LoadGameData(kFontListFile)) {
+    ReadFontList(engine_.settings, list->View(), platform_.fonts().Families());
+  }
+  ApplySettings();
   gameScript_ = MakeInterpreter(nullptr, gameKeys_);
   if (!gameScript_) return false;
   systemScript_ = MakeInterpreter(gameScript_.get(), systemKeys_);
@@ -123,7 +129,6 @@ bool TNaxSystem::Setup() {
 }
 
 void TNaxSystem::Start() {
-  ApplySettings();
   input_.Reset();
   Reset();
   gameScript_->RunLine(*GoLine("@@top", kStartUpScript));
@@ -322,7 +327,12 @@ void TNaxSystem::SetActive(bool active) {
   if (sound_) sound_->Enable(active);
 }
 
-void TNaxSystem::ApplySettings() { sound_->SetPlayerGroupVolumes(PlayerGroupVolumes(engine_.settings)); }
+// The player's settings take effect: at start-up and whenever a script or the settings
+// dialog asks (request 6).
+void TNaxSystem::ApplySettings() {
+  ApplyFonts(engine_.settings, engine_.fonts, engine_.data);
+  sound_->SetPlayerGroupVolumes(PlayerGroupVolumes(engine_.settings));
+}
 
 void TNaxSystem::Present(bool) {
   platform::Display& display = platform_.display();

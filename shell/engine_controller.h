@@ -53,6 +53,7 @@ class TNaxSystem {
   bool Setup();
   // The first run: the game interpreter resets and goes to "@@top" of "StartUp.s".
   void Start();
+  void ApplySettings();
   // Back to the game's "@@reset" label; the result of that jump.
   bool Reset();
 
@@ -71,7 +72,6 @@ class TNaxSystem {
   // Suspends or resumes the engine (the window minimised with MinimizeSystemStop).
   void SetActive(bool active);
   // Puts the player's settings into effect (at start-up and when a script asks).
-  void ApplySettings();
   void Present(bool full);
 
   TNaxScript& CurrentScript();

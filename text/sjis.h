@@ -22,6 +22,9 @@ constexpr bool IsCountedLeadByte(uint8_t byte) {
 }
 inline bool IsCountedLeadByte(char byte) { return IsCountedLeadByte(static_cast<uint8_t>(byte)); }
 
+// The range the text renderer forms character codes with: 0x80-0x9F and 0xE0-0xFF.
+constexpr bool IsGlyphLeadByte(uint8_t byte) { return (byte >= 0x80 && byte <= 0x9F) || byte >= 0xE0; }
+
 using LeadBytePredicate = bool (*)(uint8_t);
 
 // Bytes taken by the character at `pos`: 2 for a lead byte with a byte after it, else 1

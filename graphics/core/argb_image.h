@@ -23,6 +23,7 @@ struct Rect {
   int top = 0;
   int right = 0;
   int bottom = 0;
+  bool operator==(const Rect&) const = default;
 };
 
 // Destination rows top <= y < bottom that an operation may touch.
@@ -205,6 +206,10 @@ class TARGB8888 {
   TARGB8888* previous_ = nullptr;  // the image registry's links
   TARGB8888* next_ = nullptr;
 };
+
+// The destination box RotateDraw covers when the angle is not a whole number of turns:
+// [left, right) × [top, bottom) around the rotated corners, before clipping.
+Rect RotatedBounds(int cx, int cy, const Rect& source, int angle, int zoomX, int zoomY);
 
 // Σ width × height × 4 over every live image.
 int64_t TotalImageBytes();

@@ -170,14 +170,32 @@ RotatedBox BoxAround(const Rotation& rotation) {
   return box;
 }
 
+Rotation RotationOf(int angle, int zoomX, int zoomY, int hw, int hh) {
+  const double radians = angle * 3.1415 / 2048;
+  return {std::cos(radians), std::sin(radians), double(zoomX), double(zoomY), double(hw),
+          double(hh)};
+}
+
+int HalfSize(int low, int high) { return int((int64_t(high) - low) >> 1); }
+
 }  // namespace
+
+Rect RotatedBounds(int cx, int cy, const Rect& source, int angle, int zoomX, int zoomY) {
+  const Rect s = Normalised(source);
+  const RotatedBox box = BoxAround(
+      RotationOf(angle, zoomX, zoomY, HalfSize(s.left, s.right), HalfSize(s.top, s.bottom)));
+  auto at = [](int centre, double offset) {
+    return int(std::clamp<double>(centre + offset, INT_MIN, INT_MAX));
+  };
+  return {at(cx, box.minX), at(cy, box.minY), at(cx, box.maxX), at(cy, box.maxY)};
+}
 
 void TARGB8888::RotateDraw(TARGB8888* dest, int cx, int cy, const Rect& source, int angle,
                            int zoomX, int zoomY, const BlendArgs& blend, ClipBand band) const {
   if (!Usable(this) || !Usable(dest) || zoomX <= 1 || zoomY <= 1) return;
   const Rect s = Normalised(source);
-  const int hw = int((int64_t(s.right) - s.left) >> 1);
-  const int hh = int((int64_t(s.bottom) - s.top) >> 1);
+  const int hw = HalfSize(s.left, s.right);
+  const int hh = HalfSize(s.top, s.bottom);
   if (angle % 4096 == 0) {
     if (zoomX == 4096 && zoomY == 4096) {
       DrawEx(dest, ClampToInt(int64_t(cx) - hw), ClampToInt(int64_t(cy) - hh), s, blend, band);
@@ -188,9 +206,7 @@ void TARGB8888::RotateDraw(TARGB8888* dest, int cx, int cy, const Rect& source, 
     }
     return;
   }
-  const double radians = angle * 3.1415 / 2048;
-  const Rotation rotation{std::cos(radians), std::sin(radians), double(zoomX), double(zoomY),
-                          double(hw), double(hh)};
+  const Rotation rotation = RotationOf(angle, zoomX, zoomY, hw, hh);
   const RotatedBox box = BoxAround(rotation);
   auto inside = [](double value, int size) { return int(std::clamp<double>(value, 0, size)); };
   const int left = inside(cx + box.minX, dest->Width());

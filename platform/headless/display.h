@@ -1,4 +1,4 @@
-// The display of a headless run: no window, only the last frame (for screenshots) and the
+// The display of a headless run: no window, only the back surface (for screenshots) and the
 // window state, which starts shown and active and follows scripted focus changes.
 #pragma once
 
@@ -16,8 +16,9 @@ class HeadlessDisplay final : public Display {
   void Close() override { open_ = false; }
   int Width() const override { return width_; }
   int Height() const override { return height_; }
-  bool Present(std::span<const uint32_t> pixels) override;
-  std::span<const uint32_t> LastFrame() const override { return lastFrame_; }
+  BackSurface LockBackSurface() override;
+  void ShowBackSurface(std::span<const RowSpan> changed) override;
+  std::span<const uint32_t> LastFrame() const override;
   void SetCaption(std::string_view cp932) override { caption_ = cp932; }
   void SetIcon(std::span<const uint32_t>, int width, int) override { iconWidth_ = width; }
   void SetFullScreen(bool on) override { fullScreen_ = on; }
@@ -31,13 +32,17 @@ class HeadlessDisplay final : public Display {
 
   void SetActive(bool active) { state_.active = active; }
   const std::string& Caption() const { return caption_; }
+  // The rows the last show named as changed.
+  const std::vector<RowSpan>& LastChangedRows() const { return changed_; }
   int IconWidth() const { return iconWidth_; }  // 0 while there is none
 
  private:
   bool open_ = false;
   int width_ = 0;
   int height_ = 0;
-  std::vector<uint32_t> lastFrame_;
+  std::vector<uint32_t> frame_;
+  bool shown_ = false;
+  std::vector<RowSpan> changed_;
   std::string caption_;
   int iconWidth_ = 0;
   std::vector<OverlayText> overlay_;

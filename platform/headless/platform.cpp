@@ -19,6 +19,7 @@ class HeadlessPlatform final : public Platform {
                                           .stall = [this](const ClockStall& stall) { virtualClock_->Advance(stall.ms); }}) {
     files_ = std::move(parts.files);
     fonts_ = std::move(parts.fonts);
+    glyphs_ = std::move(parts.glyphs);
     auto clock = std::make_unique<VirtualClock>();
     virtualClock_ = clock.get();
     clock_ = std::move(clock);

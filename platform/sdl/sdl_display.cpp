@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_display.h"
 
+#include <algorithm>
+
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
@@ -53,7 +55,8 @@ bool SdlDisplay::Open(int width, int height) {
     }
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
-    lastFrame_.clear();
+    frame_.assign(size_t(width) * size_t(height), 0);
+    shown_ = false;
   }
   width_ = width;
   height_ = height;
@@ -74,12 +77,40 @@ void SdlDisplay::Close() {
   window_ = nullptr;
 }
 
-bool SdlDisplay::Present(std::span<const uint32_t> pixels) {
-  if (!texture_ || pixels.size() != size_t(width_) * size_t(height_)) return false;
-  lastFrame_.assign(pixels.begin(), pixels.end());
-  SDL_UpdateTexture(texture_, nullptr, lastFrame_.data(), width_ * 4);
+BackSurface SdlDisplay::LockBackSurface() {
+  if (!texture_) return {};
+  return {frame_.data(), width_, height_, width_ * 4};
+}
+
+void SdlDisplay::ShowBackSurface(std::span<const RowSpan> changed) {
+  if (!texture_) return;
+  Upload(changed);
+  shown_ = true;
   Repaint(true);
-  return true;
+}
+
+std::span<const uint32_t> SdlDisplay::LastFrame() const {
+  if (!shown_) return {};
+  return frame_;
+}
+
+// Row by row while few rows changed; the whole frame in one upload once two thirds have.
+void SdlDisplay::Upload(std::span<const RowSpan> changed) {
+  auto inside = [this](RowSpan span) {
+    return RowSpan{std::max(span.top, 0), std::min(span.bottom, height_)};
+  };
+  int64_t rows = 0;
+  for (const RowSpan& span : changed) rows += std::max(0, inside(span).bottom - inside(span).top);
+  if (rows * 3 >= int64_t(height_) * 2) {
+    SDL_UpdateTexture(texture_, nullptr, frame_.data(), width_ * 4);
+    return;
+  }
+  for (const RowSpan& span : changed) {
+    const RowSpan clipped = inside(span);
+    if (clipped.bottom <= clipped.top) continue;
+    const SDL_Rect area{0, clipped.top, width_, clipped.bottom - clipped.top};
+    SDL_UpdateTexture(texture_, &area, frame_.data() + size_t(clipped.top) * size_t(width_), width_ * 4);
+  }
 }
 
 void SdlDisplay::Repaint(bool present) {
@@ -87,7 +118,7 @@ void SdlDisplay::Repaint(bool present) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   int outputWidth = 0, outputHeight = 0;
-  if (!lastFrame_.empty() && SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) == 0) {
+  if (shown_ && SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) == 0) {
     Letterbox box = FitLetterbox(width_, height_, outputWidth, outputHeight);
     SDL_Rect target{box.x, box.y, box.width, box.height};
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);

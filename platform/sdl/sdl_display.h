@@ -34,8 +34,9 @@ class SdlDisplay final : public Display, public ModalUi {
   void Close() override;
   int Width() const override { return width_; }
   int Height() const override { return height_; }
-  bool Present(std::span<const uint32_t> pixels) override;
-  std::span<const uint32_t> LastFrame() const override { return lastFrame_; }
+  BackSurface LockBackSurface() override;
+  void ShowBackSurface(std::span<const RowSpan> changed) override;
+  std::span<const uint32_t> LastFrame() const override;
   void SetCaption(std::string_view cp932) override;
   void SetIcon(std::span<const uint32_t> pixels, int width, int height) override;
   void SetFullScreen(bool on) override;
@@ -60,6 +61,7 @@ class SdlDisplay final : public Display, public ModalUi {
 
  private:
   void UpdatePointerBox(int windowWidth, int windowHeight);
+  void Upload(std::span<const RowSpan> changed);
   void Repaint(bool present);
   void DrawOverlay();
   void ApplyIcon();
@@ -78,7 +80,8 @@ class SdlDisplay final : public Display, public ModalUi {
   int width_ = 0;
   int height_ = 0;
   Letterbox pointerBox_;
-  std::vector<uint32_t> lastFrame_;
+  std::vector<uint32_t> frame_;  // the back surface; the texture holds what was shown
+  bool shown_ = false;
   std::string caption_;
   std::vector<uint32_t> icon_;
   int iconWidth_ = 0;

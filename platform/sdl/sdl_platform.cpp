@@ -42,6 +42,7 @@ class SdlPlatform final : public Platform {
                  .stall = [](const ClockStall&) {}}) {  // real time cannot jump
     files_ = std::move(parts.files);
     fonts_ = std::move(parts.fonts);
+    glyphs_ = std::move(parts.glyphs);
     clock_ = CreateRealClock();
     auto display = std::make_unique<SdlDisplay>(fonts_->FileFor("ＭＳ Ｐゴシック"_sj), [this](const SDL_Event& event) {
       pump_->HandleDuringModal(event);
