@@ -39,7 +39,7 @@ ALLOWED = [
     ("platform/*", {"os"}),
     ("platform/sdl/*", {"os", "sdl", "imgui"}),
     ("platform/font_catalog.cpp", {"os", "fontconfig", "freetype"}),
-    ("platform/glyph_*.cpp", {"os", "fontconfig", "freetype"}),
+    ("platform/freetype_glyphs.cpp", {"os", "fontconfig", "freetype"}),
     ("plugins/replace/script_replace.cpp", {"dlopen"}),
 ]
 # dlopen and its companions as a family of their own for the plug-in loaders.
