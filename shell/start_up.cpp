@@ -71,6 +71,7 @@ bool OpenGameWindow(EngineServices& services) {
   auto clampSide = [](int32_t side) { return side < 0 || side > kLargestScreenSide ? kLargestScreenSide : side; };
   game.screenWidth = clampSide(game.screenWidth);
   game.screenHeight = clampSide(game.screenHeight);
+  display.PreferSoftwareRenderer(services.settings.settings.surfaceMemory == 1);
   if (!display.Open(game.screenWidth, game.screenHeight)) return false;
   display.SetCaption(game.gameTitle);
   display.SetFullScreen(services.settings.settings.fullScreen == 1);

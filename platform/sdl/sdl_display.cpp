@@ -19,6 +19,16 @@ constexpr float kOverlayTextPixels = 12.0f;
 constexpr ImU32 kOverlayTextColour = IM_COL32(0xFF, 0xFF, 0x88, 0xFF);
 constexpr ImU32 kOverlayBackColour = IM_COL32(0, 0, 0, 0xFF);
 
+// The software renderer draws into the window's own surface; SDL would otherwise back
+// that surface with an OpenGL texture and load the library anyway.
+SDL_Renderer* CreateRenderer(SDL_Window* window, bool softwareOnly) {
+  if (!softwareOnly) {
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0)) return renderer;
+  }
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace
 
 SdlDisplay::SdlDisplay(std::optional<FontFile> modalFont, std::function<void(const SDL_Event&)> passEvent)
@@ -31,11 +41,11 @@ SdlDisplay::~SdlDisplay() { Close(); }
 bool SdlDisplay::Open(int width, int height) {
   if (width <= 0 || height <= 0) return false;
   if (!window_) {
+    if (softwareRenderer_) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!window_) return false;
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = CreateRenderer(window_, softwareRenderer_);
     if (!renderer_) {
       Close();
       return false;
@@ -82,11 +92,14 @@ BackSurface SdlDisplay::LockBackSurface() {
   return {frame_.data(), width_, height_, width_ * 4};
 }
 
+// A still frame costs nothing: without new rows the window keeps what it shows, and a
+// minimised window is redrawn only when it comes back.
 void SdlDisplay::ShowBackSurface(std::span<const RowSpan> changed) {
   if (!texture_) return;
-  Upload(changed);
+  const RowSpan all{0, height_};
+  const bool uploaded = Upload(shown_ ? changed : std::span<const RowSpan>(&all, 1));
   shown_ = true;
-  Repaint(true);
+  if (uploaded && !State().minimised) Repaint(true);
 }
 
 std::span<const uint32_t> SdlDisplay::LastFrame() const {
@@ -95,15 +108,18 @@ std::span<const uint32_t> SdlDisplay::LastFrame() const {
 }
 
 // Row by row while few rows changed; the whole frame in one upload once two thirds have.
-void SdlDisplay::Upload(std::span<const RowSpan> changed) {
+// False when no row was sent.
+bool SdlDisplay::Upload(std::span<const RowSpan> changed) {
   auto inside = [this](RowSpan span) {
     return RowSpan{std::max(span.top, 0), std::min(span.bottom, height_)};
   };
   int64_t rows = 0;
   for (const RowSpan& span : changed) rows += std::max(0, inside(span).bottom - inside(span).top);
+  if (rows == 0) return false;
+  uploadedRows_ += uint64_t(rows);
   if (rows * 3 >= int64_t(height_) * 2) {
     SDL_UpdateTexture(texture_, nullptr, frame_.data(), width_ * 4);
-    return;
+    return true;
   }
   for (const RowSpan& span : changed) {
     const RowSpan clipped = inside(span);
@@ -111,6 +127,7 @@ void SdlDisplay::Upload(std::span<const RowSpan> changed) {
     const SDL_Rect area{0, clipped.top, width_, clipped.bottom - clipped.top};
     SDL_UpdateTexture(texture_, &area, frame_.data() + size_t(clipped.top) * size_t(width_), width_ * 4);
   }
+  return true;
 }
 
 void SdlDisplay::Repaint(bool present) {
@@ -124,10 +141,16 @@ void SdlDisplay::Repaint(bool present) {
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   }
   if (!inModalLoop_ && !overlay_.empty()) DrawOverlay();
-  if (present) SDL_RenderPresent(renderer_);
+  if (present) PresentRenderer();
+}
+
+void SdlDisplay::PresentRenderer() {
+  SDL_RenderPresent(renderer_);
+  ++presents_;
 }
 
 void SdlDisplay::SetOverlay(std::vector<OverlayText> texts) {
+  if (texts == overlay_) return;
   overlay_ = std::move(texts);
   for (const OverlayText& line : overlay_) RequireCharacters(text::Cp932ToUtf8(line.text));
   Repaint(true);
@@ -217,7 +240,12 @@ bool SdlDisplay::OwnsWindowEvent(const SDL_WindowEvent& event) const {
 void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent& event) {
   if (!OwnsWindowEvent(event)) return;
   if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdatePointerBox(event.data1, event.data2);
-  if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.event == SDL_WINDOWEVENT_EXPOSED) Repaint(true);
+  switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED: Repaint(true); break;
+    default: break;
+  }
 }
 
 // ---- The modal loop ----
@@ -333,7 +361,7 @@ bool SdlDisplay::Run(const std::function<bool()>& drawFrame) {
     ImGui::Render();
     Repaint(false);
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
-    SDL_RenderPresent(renderer_);
+    PresentRenderer();
   }
   inModalLoop_ = false;
   Repaint(true);
