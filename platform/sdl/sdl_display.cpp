@@ -1,6 +1,8 @@
 #include "platform/sdl/sdl_display.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string_view>
 
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
@@ -29,6 +31,36 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, bool softwareOnly) {
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// On Linux a graphics card shows as a device node; without one any OpenGL would be drawn
+// by the processor, so the library is not even loaded.
+bool MachineHasGraphicsCard() {
+#ifdef __linux__
+  std::error_code error;
+  const bool cardNode = std::filesystem::exists("/dev/dri", error) && !std::filesystem::is_empty("/dev/dri", error);
+  return cardNode || std::filesystem::exists("/dev/nvidiactl", error);
+#else
+  return true;
+#endif
+}
+
+// OpenGL drawn by the processor (Mesa's rasterisers on a machine without a graphics card,
+// as under Xvfb) is no usable OpenGL: it redraws the whole window several times slower
+// than the software renderer and holds some 80 MB more.
+bool DrawsOpenGlInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).find("opengl") != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string_view renderName(reinterpret_cast<const char*>(name));
+  for (std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (renderName.find(software) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 SdlDisplay::SdlDisplay(std::optional<FontFile> modalFont, std::function<void(const SDL_Event&)> passEvent)
@@ -41,15 +73,11 @@ SdlDisplay::~SdlDisplay() { Close(); }
 bool SdlDisplay::Open(int width, int height) {
   if (width <= 0 || height <= 0) return false;
   if (!window_) {
-    if (softwareRenderer_) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
-    if (!window_) return false;
-    renderer_ = CreateRenderer(window_, softwareRenderer_);
-    if (!renderer_) {
+    if (!CreateWindowAndRenderer(width, height)) {
       Close();
       return false;
     }
+    SDL_ShowWindow(window_);
     ApplyIcon();
     StartImGui();
   } else {
@@ -75,6 +103,25 @@ bool SdlDisplay::Open(int width, int height) {
   UpdatePointerBox(windowWidth, windowHeight);
   Repaint(true);
   return true;
+}
+
+// The window stays hidden until its renderer is settled, so no one sees (or finds) the
+// window that a software OpenGL is dropped with.
+bool SdlDisplay::CreateWindowAndRenderer(int width, int height) {
+  if (!MachineHasGraphicsCard()) softwareRenderer_ = true;
+  if (softwareRenderer_) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  if (!window_) return false;
+  renderer_ = CreateRenderer(window_, softwareRenderer_);
+  if (!renderer_) return false;
+  if (softwareRenderer_ || !DrawsOpenGlInSoftware(renderer_)) return true;
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  renderer_ = nullptr;
+  window_ = nullptr;
+  softwareRenderer_ = true;
+  return CreateWindowAndRenderer(width, height);
 }
 
 void SdlDisplay::Close() {

@@ -65,6 +65,7 @@ class SdlDisplay final : public Display, public ModalUi {
   uint64_t UploadedRows() const { return uploadedRows_; }
 
  private:
+  bool CreateWindowAndRenderer(int width, int height);
   void UpdatePointerBox(int windowWidth, int windowHeight);
   bool Upload(std::span<const RowSpan> changed);
   void Repaint(bool present);
