@@ -53,7 +53,8 @@ measure() {  # LABEL COMMAND...
   gl="$(grep -qE '/lib(GL|GLX|EGL)[^/]*\.so|_dri\.so' "/proc/$pid/maps" && echo yes || echo no)"
   awk -v label="$label" -v ticks="$((after - before))" -v hz="$(getconf CLK_TCK)" -v s="$seconds" \
     -v rss="$rss" -v gl="$gl" \
-    'BEGIN { printf "%-34s %5.1f %% of a core  %4d MB resident  OpenGL loaded: %s\n", label, ticks * 100 / (hz * s), rss, gl }'
+    'BEGIN { printf "%-34s %5.1f %% of a core  %4d MB resident  OpenGL loaded: %s\n",
+             label, ticks * 100 / (hz * s), rss, gl }'
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   pid=""
