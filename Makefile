@@ -53,6 +53,7 @@ bench: deps
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DNAX_TESTS=OFF -DNAX_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_DIR) -j$(JOBS)
 	@find $(BENCH_DIR)/bench -type f -name 'bench_*' -perm -u+x | sort | while read -r b; do "$$b"; done
+	@bench/window_idle.sh $(BENCH_DIR)/nax $(BENCH_DIR)/games/demo $(BENCH_DIR)/bench/platform/window_idle_probe
 
 clean:
 	rm -rf build

@@ -25,8 +25,11 @@ class Clock {
   virtual uint32_t RandomSeed() const = 0;
 };
 
-// Milliseconds since the clock was made, from the system's monotonic clock.
-std::unique_ptr<Clock> CreateRealClock();
+// Milliseconds since the clock was made, from the system's monotonic clock. Idle time
+// between frames goes to `idle`, given the milliseconds until the next frame: it waits
+// that long at most and may return early (when the window has an event), so the frame
+// pump never spins.
+std::unique_ptr<Clock> CreateRealClock(std::function<void(uint32_t ms)> idle);
 
 // Starts at 0. Sleep(ms) advances it by ms; IdleUntil(t) moves it to t when t is later;
 // Advance(ms) is the jump of a scripted stall. Listeners (the headless sound device) hear

@@ -47,6 +47,9 @@ class Display {
   // Shows the window, centred, with an inner area of the game's size (or changes the
   // game size of an open window). False when no window can be made.
   virtual bool Open(int width, int height) = 0;
+  // Asked before the window first opens: draw without any graphics library (no OpenGL
+  // loaded), as the player's settings may want. A display without a renderer ignores it.
+  virtual void PreferSoftwareRenderer(bool) {}
   virtual bool IsOpen() const = 0;
   // The window goes away only here: a close request from the player is just an event.
   virtual void Close() = 0;
@@ -58,15 +61,15 @@ class Display {
   // writes only the rows that changed.
   virtual BackSurface LockBackSurface() = 0;
   // Shows the back surface; `changed` lists the rows written since the last show (an
-  // unchanged frame lists none and sends nothing to the screen).
+  // unchanged frame lists none and sends nothing to the screen: no upload, no present).
   virtual void ShowBackSurface(std::span<const RowSpan> changed) = 0;
   // The back surface as last shown (empty before the first show), for repaints and
   // screenshots.
   virtual std::span<const uint32_t> LastFrame() const = 0;
 
-  // Writes a whole frame into the back surface and shows it. `pixels`: Width() x Height()
-  // values, rows top-down without padding. False (nothing shown) when the size does not
-  // match.
+  // Writes a whole frame into the back surface and shows it, naming only the rows that
+  // differ from the back surface. `pixels`: Width() x Height() values, rows top-down
+  // without padding. False (nothing shown) when the size does not match.
   bool Present(std::span<const uint32_t> pixels);
 
   virtual void SetCaption(std::string_view cp932) = 0;

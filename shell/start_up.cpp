@@ -68,6 +68,7 @@ void ReadPlayerSettings(Engine& engine) {
 bool OpenGameWindow(Engine& engine) {
   platform::Display& display = engine.platform.display();
   GameDefinition& game = engine.settings.game;
+  display.PreferSoftwareRenderer(engine.settings.settings.surfaceMemory == 1);
   if (!display.Open(game.screenWidth, game.screenHeight)) return false;
   display.SetCaption(game.gameTitle);
   display.SetFullScreen(engine.settings.settings.fullScreen == 1);

@@ -1,6 +1,8 @@
 #include "platform/sdl/sdl_display.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string_view>
 
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
@@ -19,6 +21,46 @@ constexpr float kOverlayTextPixels = 12.0f;
 constexpr ImU32 kOverlayTextColour = IM_COL32(0xFF, 0xFF, 0x88, 0xFF);
 constexpr ImU32 kOverlayBackColour = IM_COL32(0, 0, 0, 0xFF);
 
+// The software renderer draws into the window's own surface; SDL would otherwise back
+// that surface with an OpenGL texture and load the library anyway.
+SDL_Renderer* CreateRenderer(SDL_Window* window, bool softwareOnly) {
+  if (!softwareOnly) {
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0)) return renderer;
+  }
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// On Linux a graphics card shows as a device node; without one any OpenGL would be drawn
+// by the processor, so the library is not even loaded.
+bool MachineHasGraphicsCard() {
+#ifdef __linux__
+  std::error_code error;
+  const bool cardNode = std::filesystem::exists("/dev/dri", error) && !std::filesystem::is_empty("/dev/dri", error);
+  return cardNode || std::filesystem::exists("/dev/nvidiactl", error);
+#else
+  return true;
+#endif
+}
+
+// OpenGL drawn by the processor (Mesa's rasterisers on a machine without a graphics card,
+// as under Xvfb) is no usable OpenGL: it redraws the whole window several times slower
+// than the software renderer and holds some 80 MB more.
+bool DrawsOpenGlInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).find("opengl") != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string_view renderName(reinterpret_cast<const char*>(name));
+  for (std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (renderName.find(software) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 SdlDisplay::SdlDisplay(std::optional<FontFile> modalFont, std::function<void(const SDL_Event&)> passEvent)
@@ -31,15 +73,11 @@ SdlDisplay::~SdlDisplay() { Close(); }
 bool SdlDisplay::Open(int width, int height) {
   if (width <= 0 || height <= 0) return false;
   if (!window_) {
-    window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
-    if (!window_) return false;
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
+    if (!CreateWindowAndRenderer(width, height)) {
       Close();
       return false;
     }
+    SDL_ShowWindow(window_);
     ApplyIcon();
     StartImGui();
   } else {
@@ -67,6 +105,25 @@ bool SdlDisplay::Open(int width, int height) {
   return true;
 }
 
+// The window stays hidden until its renderer is settled, so no one sees (or finds) the
+// window that a software OpenGL is dropped with.
+bool SdlDisplay::CreateWindowAndRenderer(int width, int height) {
+  if (!MachineHasGraphicsCard()) softwareRenderer_ = true;
+  if (softwareRenderer_) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  if (!window_) return false;
+  renderer_ = CreateRenderer(window_, softwareRenderer_);
+  if (!renderer_) return false;
+  if (softwareRenderer_ || !DrawsOpenGlInSoftware(renderer_)) return true;
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  renderer_ = nullptr;
+  window_ = nullptr;
+  softwareRenderer_ = true;
+  return CreateWindowAndRenderer(width, height);
+}
+
 void SdlDisplay::Close() {
   StopImGui();
   if (texture_) SDL_DestroyTexture(texture_);
@@ -82,11 +139,14 @@ BackSurface SdlDisplay::LockBackSurface() {
   return {frame_.data(), width_, height_, width_ * 4};
 }
 
+// A still frame costs nothing: without new rows the window keeps what it shows, and a
+// minimised window is redrawn only when it comes back.
 void SdlDisplay::ShowBackSurface(std::span<const RowSpan> changed) {
   if (!texture_) return;
-  Upload(changed);
+  const RowSpan all{0, height_};
+  const bool uploaded = Upload(shown_ ? changed : std::span<const RowSpan>(&all, 1));
   shown_ = true;
-  Repaint(true);
+  if (uploaded && !State().minimised) Repaint(true);
 }
 
 std::span<const uint32_t> SdlDisplay::LastFrame() const {
@@ -95,15 +155,18 @@ std::span<const uint32_t> SdlDisplay::LastFrame() const {
 }
 
 // Row by row while few rows changed; the whole frame in one upload once two thirds have.
-void SdlDisplay::Upload(std::span<const RowSpan> changed) {
+// False when no row was sent.
+bool SdlDisplay::Upload(std::span<const RowSpan> changed) {
   auto inside = [this](RowSpan span) {
     return RowSpan{std::max(span.top, 0), std::min(span.bottom, height_)};
   };
   int64_t rows = 0;
   for (const RowSpan& span : changed) rows += std::max(0, inside(span).bottom - inside(span).top);
+  if (rows == 0) return false;
+  uploadedRows_ += uint64_t(rows);
   if (rows * 3 >= int64_t(height_) * 2) {
     SDL_UpdateTexture(texture_, nullptr, frame_.data(), width_ * 4);
-    return;
+    return true;
   }
   for (const RowSpan& span : changed) {
     const RowSpan clipped = inside(span);
@@ -111,6 +174,7 @@ void SdlDisplay::Upload(std::span<const RowSpan> changed) {
     const SDL_Rect area{0, clipped.top, width_, clipped.bottom - clipped.top};
     SDL_UpdateTexture(texture_, &area, frame_.data() + size_t(clipped.top) * size_t(width_), width_ * 4);
   }
+  return true;
 }
 
 void SdlDisplay::Repaint(bool present) {
@@ -124,10 +188,16 @@ void SdlDisplay::Repaint(bool present) {
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   }
   if (!inModalLoop_ && !overlay_.empty()) DrawOverlay();
-  if (present) SDL_RenderPresent(renderer_);
+  if (present) PresentRenderer();
+}
+
+void SdlDisplay::PresentRenderer() {
+  SDL_RenderPresent(renderer_);
+  ++presents_;
 }
 
 void SdlDisplay::SetOverlay(std::vector<OverlayText> texts) {
+  if (texts == overlay_) return;
   overlay_ = std::move(texts);
   for (const OverlayText& line : overlay_) RequireCharacters(text::Cp932ToUtf8(line.text));
   Repaint(true);
@@ -217,7 +287,12 @@ bool SdlDisplay::OwnsWindowEvent(const SDL_WindowEvent& event) const {
 void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent& event) {
   if (!OwnsWindowEvent(event)) return;
   if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdatePointerBox(event.data1, event.data2);
-  if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.event == SDL_WINDOWEVENT_EXPOSED) Repaint(true);
+  switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED: Repaint(true); break;
+    default: break;
+  }
 }
 
 // ---- The modal loop ----
@@ -333,7 +408,7 @@ bool SdlDisplay::Run(const std::function<bool()>& drawFrame) {
     ImGui::Render();
     Repaint(false);
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
-    SDL_RenderPresent(renderer_);
+    PresentRenderer();
   }
   inModalLoop_ = false;
   Repaint(true);

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -30,6 +31,7 @@ class SdlDisplay final : public Display, public ModalUi {
   SdlDisplay& operator=(const SdlDisplay&) = delete;
 
   bool Open(int width, int height) override;
+  void PreferSoftwareRenderer(bool on) override { softwareRenderer_ = on; }
   bool IsOpen() const override { return window_ != nullptr; }
   void Close() override;
   int Width() const override { return width_; }
@@ -58,11 +60,16 @@ class SdlDisplay final : public Display, public ModalUi {
   // Where the frame sits in the window, in window coordinates.
   const Letterbox& PointerBox() const { return pointerBox_; }
   SDL_Window* Window() const { return window_; }
+  // What reached the screen so far, for tests that check still frames cost nothing.
+  uint64_t PresentCount() const { return presents_; }
+  uint64_t UploadedRows() const { return uploadedRows_; }
 
  private:
+  bool CreateWindowAndRenderer(int width, int height);
   void UpdatePointerBox(int windowWidth, int windowHeight);
-  void Upload(std::span<const RowSpan> changed);
+  bool Upload(std::span<const RowSpan> changed);
   void Repaint(bool present);
+  void PresentRenderer();
   void DrawOverlay();
   void ApplyIcon();
   void StartImGui();
@@ -77,6 +84,9 @@ class SdlDisplay final : public Display, public ModalUi {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  bool softwareRenderer_ = false;
+  uint64_t presents_ = 0;
+  uint64_t uploadedRows_ = 0;
   int width_ = 0;
   int height_ = 0;
   Letterbox pointerBox_;

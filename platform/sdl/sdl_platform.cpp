@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <iostream>
 
 #include "platform/headless/dialogs.h"
@@ -43,7 +45,10 @@ class SdlPlatform final : public Platform {
     files_ = std::move(parts.files);
     fonts_ = std::move(parts.fonts);
     glyphs_ = std::move(parts.glyphs);
-    clock_ = CreateRealClock();
+    // The event is left in SDL's queue for the next frame's pump.
+    clock_ = CreateRealClock([](uint32_t ms) {
+      SDL_WaitEventTimeout(nullptr, int(std::min<uint32_t>(ms, INT32_MAX)));
+    });
     auto display = std::make_unique<SdlDisplay>(fonts_->FileFor("ＭＳ Ｐゴシック"_sj), [this](const SDL_Event& event) {
       pump_->HandleDuringModal(event);
     });

@@ -1,9 +1,10 @@
-// Opens a real window through the platform layer, presents a known frame (also written to
-// DIR/expected.ppm for the screenshot comparison), then checks that the clicks of
-// window_test.sh arrive in order with the right game coordinates, and that a message box
-// and an input box drawn over the window take the keys typed into them. Exit status 0 on
-// success.
+// Opens a real window through the platform layer, presents a known frame after one that
+// lacks its lower rows (the frame is also written to DIR/expected.ppm for the screenshot
+// comparison), then checks that the clicks of window_test.sh arrive in order with the
+// right game coordinates, and that a message box and an input box drawn over the window
+// take the keys typed into them. Exit status 0 on success.
 //   window_probe DIR
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -89,6 +90,10 @@ int main(int argc, char** argv) {
   }
   std::vector<uint32_t> frame = TestFrame();
   WritePpm(work / "expected.ppm", frame);
+  // The first frames lack the lower rows: the screenshot must show the change, which the
+  // window uploads row by row.
+  std::vector<uint32_t> partial = frame;
+  std::fill(partial.begin() + kWidth * (kHeight * 3 / 4), partial.end(), 0xFF000000u);
 
   const ExpectedClick expected[] = {
       {EventKind::kMouseDown, 10, 20, kLeftButton},
@@ -104,7 +109,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     platform->BeginFrame(frameNumber);
-    display.Present(frame);
+    display.Present(frameNumber < 10 ? partial : frame);
     if (frameNumber == 20) Touch(work / "ready");  // mapped and painted by now
     while (auto event = platform->events().Poll()) {
       if (event->kind != EventKind::kMouseDown && event->kind != EventKind::kMouseUp) continue;
