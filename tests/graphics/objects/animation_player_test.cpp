@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "graphics/core/cell_list.h"
+#include "tests/graphics/objects/animation_fixture.h"
+
+namespace nax::test {
+namespace {
+
+TABMPKey WithAction(TABMPKey key, uint8_t action, uint8_t p1 = 0, uint8_t p2 = 0) {
+  key.action = action;
+  key.parameters[0] = p1;
+  key.parameters[1] = p2;
+  return key;
+}
+
+TEST(AnimationPlayer, TimeAdvancesInSlicesOfFiftyMilliseconds) {
+  AnimationFixture f;
+  // A 40 ms wait entered in the first slice swallows only part of the second.
+  ASSERT_TRUE(f.Load(OneMotion({Layer({WithAction(Key(0), 10, 4), Key(1000)})})));
+  f.animation.SelectMotion(0);
+  f.animation.AdvanceTime(120);
+  EXPECT_EQ(f.Time(0), 80);
+}
+
+TEST(AnimationPlayer, WaitHoldsTheLayerThenTheRestOfTheStepRuns) {
+  AnimationFixture f;
+  TABMPKey from = WithAction(Key(0, 1), 6, 2);
+  from.geometryEasing = 1;
+  TABMPKey to = Key(1000, 1);
+  to.x = 100;
+  ASSERT_TRUE(f.Load(OneMotion({Layer({from, to})})));
+  f.animation.SelectMotion(0);
+  f.animation.AdvanceTime(1500);
+  EXPECT_EQ(EvaluateLayer(f.animation.Data().motions[0].layers[0], f.Time(0), f.random).x, 5);
+  f.animation.AdvanceTime(1000);
+  EXPECT_EQ(EvaluateLayer(f.animation.Data().motions[0].layers[0], f.Time(0), f.random).x, 50);
+}
+
+TEST(AnimationPlayer, LoopsKeepTheOvershootUnlessLoopingToThemselves) {
+  AnimationFixture f;
+  ASSERT_TRUE(f.Load(OneMotion({Layer({Key(0), Key(100), WithAction(Key(200), 1, 1), Key(300)}),
+                                Layer({Key(0), WithAction(Key(100), 1, 1), Key(300)}),
+                                Layer({Key(0), WithAction(Key(100), 1, 9), Key(300)})})));
+  f.animation.SelectMotion(0);
+  f.animation.AdvanceTime(230);
+  EXPECT_EQ(f.Time(0), 130);  // back to key 1 with 30 ms over
+  EXPECT_EQ(f.Time(1), 100);  // exactly at its own time
+  EXPECT_EQ(f.Time(2), 230);  // a target beyond the keys does nothing
+  EXPECT_FALSE(f.animation.IsFinished());
+}
+
+TEST(AnimationPlayer, MotionChangeBeyondTheMotionsStillAddsTheOvershootOnce) {
+  AnimationFixture f;
+  ASSERT_TRUE(f.Load(OneMotion({Layer({Key(0), WithAction(Key(40), 5, 7), Key(5000)}),
+                                Layer({Key(0), Key(5000)})})));
+  f.animation.SelectMotion(0);
+  f.animation.AdvanceTime(50);
+  EXPECT_EQ(f.Time(0), 60);  // 50 + the 10 ms overshoot
+  EXPECT_EQ(f.Time(1), 60);
+  f.animation.AdvanceTime(50);
+  EXPECT_EQ(f.Time(0), 110);  // the key fired once
+  EXPECT_EQ(f.animation.CurrentMotion(), 0);
+}
+
+TEST(AnimationPlayer, MotionChangeSelectsTheTarget) {
+  AnimationFixture f;
+  AnimationFile file = OneMotion({Layer({WithAction(Key(0), 5, 1), Key(1000)})});
+  file.data.motions.push_back(file.data.motions[0]);
+  file.data.motions[1].label = "*OnClick";
+  file.data.motions[1].layers[0].keys[0].action = 0;
+  ASSERT_TRUE(f.Load(file));
+  f.animation.SelectMotion(0);
+  f.animation.AdvanceTime(20);
+  EXPECT_EQ(f.animation.CurrentMotion(), 1);
+  EXPECT_EQ(f.animation.FindMotion("*onclick"), 1);
+  EXPECT_EQ(f.Time(0), 20);
+}
+
+TEST(AnimationPlayer, TheLaterStartMarkerWins) {
+  AnimationFixture f;
+  ASSERT_TRUE(f.Load(OneMotion({Layer({Key(0), WithAction(Key(300), 2), WithAction(Key(700), 2),
+                                       Key(1000)})})));
+  f.animation.SelectMotion(0);
+  EXPECT_EQ(f.Time(0), 700);
+}
+
+TEST(AnimationPlayer, LayersComeToRestOnTheirLastKeys) {
+  AnimationFixture f;
+  ASSERT_TRUE(f.Load(OneMotion({Layer({Key(0), Key(100)}), Layer({Key(0), Key(300)}),
+                                Layer({})})));
+  f.animation.SelectMotion(0);
+  f.animation.AdvanceTime(200);
+  EXPECT_EQ(f.Time(0), 100);
+  EXPECT_FALSE(f.animation.IsFinished());
+  f.animation.AdvanceTime(INT32_MAX);
+  EXPECT_EQ(f.Time(1), 300);
+  EXPECT_TRUE(f.animation.IsFinished());
+}
+
+TEST(AnimationPlayer, HitListIsRebuiltAlsoWithoutTime) {
+  AnimationFixture f;
+  TABMPKey hit = Key(0, 6);
+  hit.right = 10;
+  hit.bottom = 10;
+  TABMPKey parent = Key(0, 1);
+  parent.x = 100;
+  ASSERT_TRUE(f.Load(OneMotion({Layer({parent, Key(1000, 1)}, 1), Layer({hit, Key(1000, 6)}, 2)})));
+  f.animation.SelectMotion(0);
+  EXPECT_FALSE(f.animation.HitTest(105, 5));
+  f.animation.AdvanceTime(0);
+  EXPECT_TRUE(f.animation.HitTest(105, 5));
+  EXPECT_FALSE(f.animation.HitTest(110, 5));
+  EXPECT_FALSE(f.animation.HitTest(5, 5));
+}
+
+// The colour of pixel (0, 0) after drawing a red fill through the cell list.
+uint32_t DrawnPixel(AnimationFixture& f) {
+  TARGB8888CellDraw cells;
+  cells.SetScreenSize(8, 8);
+  f.animation.Draw(cells, 0, 0, 0, 255);
+  cells.Render(0xFF000000, false, TARGB8888CellDraw::kNoLayerLimit);
+  return cells.Screen().Pixel(0, 0) | 0xFF000000;
+}
+
+TEST(AnimationPlayer, MessageOpacityFollowsLayersNamedAsPrefixes) {
+  struct Case {
+    const char* name;
+    bool faded;
+  };
+  for (Case c : {Case{"*message", true}, Case{"*MES", true}, Case{"*mesalpha", true},
+                 Case{"*message2", false}, Case{"message", false}}) {
+    AnimationFixture f;
+    f.messageAlpha = 0;
+    TABMPKey fill = Key(0, 1);
+    fill.right = 8;
+    fill.bottom = 8;
+    fill.mul = 0xFF0000;
+    TABMPLayer10 layer = Layer({fill, Key(1000, 1)});
+    layer.name = c.name;
+    ASSERT_TRUE(f.Load(OneMotion({layer})));
+    f.animation.SelectMotion(0);
+    EXPECT_EQ(DrawnPixel(f), c.faded ? 0xFF000000u : 0xFFFF0000u) << c.name;
+  }
+}
+
+TEST(AnimationPlayer, RectangleAnimationFillsItsRectangle) {
+  AnimationFixture f;
+  f.animation.SetRectAnimation(0, 0, 4, 4, 0xFF00FF00);
+  f.animation.SelectMotion(0);
+  f.animation.AdvanceTime(2500);
+  EXPECT_EQ(DrawnPixel(f), 0xFF00FF00u);
+}
+
+}  // namespace
+}  // namespace nax::test
