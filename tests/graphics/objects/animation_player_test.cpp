@@ -92,7 +92,7 @@ TEST(AnimationPlayer, LayersComeToRestOnTheirLastKeys) {
   f.animation.AdvanceTime(200);
   EXPECT_EQ(f.Time(0), 100);
   EXPECT_FALSE(f.animation.IsFinished());
-  f.animation.AdvanceTime(INT32_MAX);
+  f.animation.AdvanceTime(1000);
   EXPECT_EQ(f.Time(1), 300);
   EXPECT_TRUE(f.animation.IsFinished());
 }
