@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/core/cell_list.h"
+#include "graphics/objects/image_filter.h"
 #include "tests/graphics/objects/animation_fixture.h"
 
 namespace nax::test {
@@ -149,6 +150,65 @@ TEST(AnimationPlayer, RectangleAnimationFillsItsRectangle) {
   f.animation.SelectMotion(0);
   f.animation.AdvanceTime(2500);
   EXPECT_EQ(DrawnPixel(f), 0xFF00FF00u);
+}
+
+}  // namespace
+}  // namespace nax::test
+
+namespace nax::test {
+namespace {
+
+// A 4 x 2 picture as a ".bmp" file: left half red, right half blue.
+MemoryStream PictureFile() {
+  TARGB8888 picture;
+  picture.SetSize(4, 2);
+  picture.FillRect({0, 0, 2, 2}, 0xFFFF0000);
+  picture.FillRect({2, 0, 4, 2}, 0xFF0000FF);
+  MemoryStream stream;
+  picture.SaveBmpToStream(stream);
+  stream.Seek(0);
+  return stream;
+}
+
+TEST(AnimationPlayer, SinglePictureStandsAndSizesTheCanvas) {
+  AnimationFixture f;
+  MemoryStream file = PictureFile();
+  ASSERT_TRUE(f.animation.LoadAnimation(file, "pics\\face.bmp"));
+  EXPECT_EQ(f.animation.ObjectName(), "pics\\face");
+  EXPECT_EQ(f.animation.CanvasWidth(), 4);
+  const auto& keys = f.animation.Data().motions[0].layers[0].keys;
+  EXPECT_EQ(keys[1].time, 1000);
+  EXPECT_EQ(keys[2].action, 1);
+  f.animation.SelectMotion(0);
+  f.animation.AdvanceTime(5000);
+  EXPECT_FALSE(f.animation.IsFinished());  // it loops on its picture
+  EXPECT_EQ(DrawnPixel(f), 0xFFFF0000u);
+}
+
+TEST(AnimationPlayer, FiltersWorkOnACopyAndFollowTheirString) {
+  AnimationFixture f;
+  MemoryStream file = PictureFile();
+  ASSERT_TRUE(f.animation.LoadAnimation(file, "face.png.bmp"));
+  const TARGB8888* loaded = f.animation.Image(0).picture;
+  f.animation.SetImageFilter(0, "Mirror,1 \\ color,$FF00,9 // zoom,0,0,300");
+  ASSERT_NE(f.animation.Image(0).filtered, nullptr);
+  EXPECT_EQ(f.animation.Image(0).Current()->Pixel(0, 0), 0xFF0000FFu);
+  EXPECT_EQ(loaded->Pixel(0, 0), 0xFFFF0000u);
+  f.animation.SetImageFilter(0, "");
+  EXPECT_EQ(f.animation.Image(0).Current(), loaded);
+}
+
+TEST(AnimationPlayer, BlurWithOneFieldBlursBothWays) {
+  TARGB8888 expected, filtered;
+  for (TARGB8888* image : {&expected, &filtered}) {
+    image->SetSize(16, 16);
+    image->FillRect({6, 6, 10, 10}, 0xFFFFFFFF);
+  }
+  expected.Blur(6, 6);
+  ApplyImageFilter(filtered, "blur,6");
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) ASSERT_EQ(filtered.Pixel(x, y), expected.Pixel(x, y));
+  }
 }
 
 }  // namespace
