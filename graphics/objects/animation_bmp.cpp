@@ -32,17 +32,15 @@ std::string LoweredExtension(std::string_view name) {
   return text::ToLower(name.substr(ExtensionStart(name)));
 }
 
-int32_t Saturate(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
-
 // Moves key i and every key after it by delta ms, keeping keys at least 50 ms apart and
 // key 0 at or after 0.
 void ShiftKeys(std::vector<TABMPKey>& keys, size_t i, int64_t delta) {
   if (i >= keys.size()) return;
   int64_t floor = i == 0 ? 0 : int64_t(keys[i - 1].time) + kMinKeyGap;
   delta = std::max(delta, floor - keys[i].time);
-  for (size_t j = i; j < keys.size(); ++j) keys[j].time = Saturate(keys[j].time + delta);
+  for (size_t j = i; j < keys.size(); ++j) keys[j].time = ClampTime(keys[j].time + delta);
   for (size_t j = 1; j < keys.size(); ++j) {
-    keys[j].time = Saturate(std::max<int64_t>(keys[j].time, int64_t(keys[j - 1].time) + kMinKeyGap));
+    keys[j].time = ClampTime(std::max<int64_t>(keys[j].time, int64_t(keys[j - 1].time) + kMinKeyGap));
   }
 }
 

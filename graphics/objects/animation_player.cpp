@@ -28,8 +28,6 @@ enum Action : uint8_t {
 
 constexpr int kDefaultLipSyncThreshold = 32;
 
-int32_t Saturate(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
-
 }  // namespace
 
 void TAnimationBmp::AdvanceTime(int64_t ms) {
@@ -63,7 +61,7 @@ void TAnimationBmp::AdvanceClocks(TABMPMotion10& motion, int32_t ms) {
     }
     int64_t rest = int64_t(layerWait_[i]) - ms;
     if (rest <= 0) {
-      layerTime_[i] = Saturate(layerTime_[i] - rest);
+      layerTime_[i] = ClampTime(layerTime_[i] - rest);
       layerWait_[i] = 0;
     } else {
       layerWait_[i] = int32_t(rest);
@@ -95,12 +93,12 @@ void TAnimationBmp::RunRunningAction(TABMPMotion10& motion, size_t layer, int k,
     case kLoop:
       if (target >= keys.size()) return;
       layerTime_[layer] =
-          int(target) == k ? keys[target].time : Saturate(keys[target].time + overshoot);
+          int(target) == k ? keys[target].time : ClampTime(keys[target].time + overshoot);
       return;
     case kLipSync: {
       int threshold = key.parameters[1] == 0 ? kDefaultLipSyncThreshold : key.parameters[1];
       if (target < keys.size() && LipSyncLevel() > threshold) {
-        layerTime_[layer] = Saturate(keys[target].time + overshoot);
+        layerTime_[layer] = ClampTime(keys[target].time + overshoot);
       }
       return;
     }
@@ -127,7 +125,7 @@ bool TAnimationBmp::RunEntryAction(size_t layer, int k, int64_t overshoot) {
       if (services_.sound != nullptr) services_.sound->Stop(soundChannel_);
       break;
     case kSeekAll:
-      layerTime_.fill(Saturate(int64_t(p1) * 1000 + overshoot));
+      layerTime_.fill(ClampTime(int64_t(p1) * 1000 + overshoot));
       layerWait_.fill(0);
       break;
     case kAlignAll:
@@ -137,7 +135,7 @@ bool TAnimationBmp::RunEntryAction(size_t layer, int k, int64_t overshoot) {
     case kChangeMotion: {
       int before = currentMotion_;
       SelectMotion(p1);
-      for (int32_t& time : layerTime_) time = Saturate(time + overshoot);
+      for (int32_t& time : layerTime_) time = ClampTime(time + overshoot);
       lastStepMotion_ = currentMotion_;
       // Staying in the same motion, the key counts as entered: it must not fire again.
       if (currentMotion_ == before) lastKey_[layer] = k;

@@ -3,6 +3,7 @@
 // whole cells), in single precision with ties to even.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "graphics/objects/animation_tables.h"
@@ -60,6 +61,11 @@ int32_t Ease(uint8_t easing, const EasingPoints& points, float f, SharedRandom& 
 
 // The blend mode of a key's selector.
 int32_t BlendMode(uint8_t selector);
+
+// A clock value in the 32-bit range: sums of extreme key times saturate.
+inline int32_t ClampTime(int64_t ms) {
+  return int32_t(std::clamp<int64_t>(ms, INT32_MIN, INT32_MAX));
+}
 
 // The key current at time t: the last whose time is at most t, or -1.
 int CurrentKey(const TABMPLayer10& layer, int64_t t);
