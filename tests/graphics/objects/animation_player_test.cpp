@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/core/cell_list.h"
+#include "graphics/objects/animation_sound.h"
 #include "graphics/objects/image_filter.h"
 #include "tests/graphics/objects/animation_fixture.h"
 
@@ -209,6 +210,82 @@ TEST(AnimationPlayer, BlurWithOneFieldBlursBothWays) {
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 16; ++x) ASSERT_EQ(filtered.Pixel(x, y), expected.Pixel(x, y));
   }
+}
+
+}  // namespace
+}  // namespace nax::test
+
+namespace nax::test {
+namespace {
+
+// Records what the animation asks of the sound channels; the stream level is set by the test.
+struct RecordingSound : AnimationSound {
+  void LoadEffect(int channel, const WaveSamples&, std::string_view name) override {
+    log += "load " + std::to_string(channel) + " " + std::string(name) + ";";
+  }
+  void SetVolume(int channel, int volume) override {
+    log += "volume " + std::to_string(channel) + " " + std::to_string(volume) + ";";
+  }
+  void Play(int channel, bool looped) override {
+    log += "play " + std::to_string(channel) + (looped ? " looped;" : ";");
+  }
+  void Stop(int channel) override { log += "stop " + std::to_string(channel) + ";"; }
+  double StreamLevel(int) override { return level; }
+  std::string log;
+  double level = 0;
+};
+
+// A sound entry as a WAV file of four silent stereo frames.
+std::vector<uint8_t> SilentWave() {
+  MemoryStream wave;
+  wave.WriteBytes("RIFF");
+  wave.WriteU32(36 + 16);
+  wave.WriteBytes("WAVEfmt ");
+  wave.WriteU32(16);
+  wave.WriteU16(1);
+  wave.WriteU16(2);
+  wave.WriteU32(44100);
+  wave.WriteU32(44100 * 4);
+  wave.WriteU16(4);
+  wave.WriteU16(16);
+  wave.WriteBytes("data");
+  wave.WriteU32(16);
+  for (int i = 0; i < 8; ++i) wave.WriteI16(0);
+  return wave.TakeBytes();
+}
+
+TEST(AnimationPlayer, SoundKeysPlayOnTheSoundChannelAndStopIt) {
+  AnimationFixture f;
+  RecordingSound sound;
+  TAnimationBmp animation({f.images, f.sounds, f.random, &sound, f.messageAlpha});
+  TABMPKey play = WithAction(Key(0), 8, 0, 128);
+  play.parameters[2] = 1;
+  AnimationFile file = OneMotion({Layer({play, WithAction(Key(100), 11), Key(200)})});
+  file.sounds.push_back({"bell", 0, SilentWave()});
+  MemoryStream stream(*WriteAnimationFile(file));
+  ASSERT_TRUE(animation.LoadAnimation(stream, "chime.b"));
+  ASSERT_NE(animation.Sound(0).samples, nullptr);
+  animation.SetSoundChannel(3);
+  animation.SetSoundVolume(200);
+  animation.SelectMotion(0);
+  animation.AdvanceTime(150);
+  EXPECT_EQ(sound.log, "load 3 chimebell;volume 3 100;play 3 looped;stop 3;");
+}
+
+TEST(AnimationPlayer, LipSyncJumpsWhileTheLevelExceedsTheThreshold) {
+  AnimationFixture f;
+  RecordingSound sound;
+  TAnimationBmp animation({f.images, f.sounds, f.random, &sound, f.messageAlpha});
+  AnimationFile file = OneMotion({Layer({WithAction(Key(0), 4, 1), Key(1000), Key(2000)})});
+  MemoryStream stream(*WriteAnimationFile(file));
+  ASSERT_TRUE(animation.LoadAnimation(stream, "mouth.b"));
+  animation.SelectMotion(0);
+  sound.level = 32 / 255.0;  // level 32 does not exceed the default threshold
+  animation.AdvanceTime(50);
+  EXPECT_EQ(animation.LayerTimes()[0], 50);
+  sound.level = 33 / 255.0;
+  animation.AdvanceTime(50);
+  EXPECT_EQ(animation.LayerTimes()[0], 1100);
 }
 
 }  // namespace
