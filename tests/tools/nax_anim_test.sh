@@ -1,8 +1,10 @@
 #!/bin/sh
 # nax-anim builds a description, dumps it back, rebuilds the dump byte for byte, renders
 # frames of a motion by label and by number, and names the line of a faulty description.
+# A game folder's "NAME.b.txt" becomes the animation file "NAME.b".
 set -eu
 tool=$1
+convert_game=$2
 source_dir=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -24,4 +26,9 @@ test "$(convert frames/frame-000500.png -format '%[pixel:p{60,30}]' info:)" != \
 printf 'motion "m"\nlayer "l"\nkey 0 wobble=3\n' > bad.txt
 if "$tool" build bad.txt bad.b 2> error.txt; then exit 1; fi
 grep -q 'line 3: unknown key field' error.txt
+mkdir -p game/source/anim
+cp demo.txt game/source/anim/button.b.txt
+cp face.png game/source/anim/
+"$convert_game" game/source game/GameData
+cmp demo.b game/GameData/anim/button.b
 echo ok

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,18 +21,13 @@
 #include "graphics/objects/animation_bmp.h"
 #include "graphics/objects/animation_file.h"
 #include "text/encoding.h"
+#include "tools/anim/anim_build.h"
 #include "tools/anim/anim_description.h"
 
 namespace fs = std::filesystem;
 
 namespace nax::anim {
 namespace {
-
-std::optional<std::vector<uint8_t>> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 bool WriteBytes(const fs::path& path, const void* data, size_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -47,22 +41,14 @@ int Fail(const std::string& message) {
 }
 
 int Build(const fs::path& description, const fs::path& output) {
-  auto text = ReadBytes(description);
-  if (!text) return Fail("cannot read " + description.string());
-  ParseResult parsed = ParseDescription({reinterpret_cast<const char*>(text->data()), text->size()});
-  if (!parsed.error.empty()) return Fail(description.string() + ": " + parsed.error);
-  for (const EntryFile& entry : parsed.files) {
-    auto bytes = ReadBytes(description.parent_path() / entry.path);
-    if (!bytes) return Fail("cannot read " + entry.path);
-    (entry.sound ? parsed.file.sounds : parsed.file.images)[entry.index].bytes = std::move(*bytes);
-  }
-  auto bytes = WriteAnimationFile(parsed.file);
-  if (!bytes) return Fail("more than 255 motions, layers or entries");
+  std::string error;
+  auto bytes = BuildAnimation(description, error);
+  if (!bytes) return Fail(error);
   return WriteBytes(output, bytes->data(), bytes->size()) ? 0 : Fail("cannot write " + output.string());
 }
 
 std::optional<AnimationFile> ReadFile(const fs::path& path) {
-  auto bytes = ReadBytes(path);
+  auto bytes = ReadWholeFile(path);
   if (!bytes) return std::nullopt;
   MemoryStream stream(std::move(*bytes));
   return ReadAnimationFile(stream);
@@ -158,7 +144,7 @@ std::vector<uint32_t> RenderFrame(const std::vector<uint8_t>& bytes, const std::
 }
 
 int Render(const fs::path& input, const RenderOptions& options) {
-  auto bytes = ReadBytes(input);
+  auto bytes = ReadWholeFile(input);
   if (!bytes) return Fail("cannot read " + input.string());
   fs::create_directories(options.out);
   for (int64_t time : options.times) {
