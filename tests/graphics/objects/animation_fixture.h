@@ -36,7 +36,8 @@ struct AnimationFixture {
   TWaveDataManager sounds;
   SharedRandom random;
   int32_t messageAlpha = 255;
-  TAnimationBmp animation{{images, sounds, random, nullptr, messageAlpha}};
+  AnimationServices Services() { return {images, sounds, random, nullptr, messageAlpha}; }
+  TAnimationBmp animation{Services()};
 
   // Through the one writer and the readers, as a ".b" file.
   bool Load(const AnimationFile& file) {

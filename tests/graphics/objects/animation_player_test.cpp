@@ -290,3 +290,85 @@ TEST(AnimationPlayer, LipSyncJumpsWhileTheLevelExceedsTheThreshold) {
 
 }  // namespace
 }  // namespace nax::test
+
+namespace nax::test {
+namespace {
+
+TEST(AnimationPlayer, EntryActionsSetWaitsAndClocks) {
+  struct Case {
+    const char* what;
+    uint8_t action;
+    uint8_t p1;
+    int32_t time0;  // layer 0 (which holds the key) after two 50 ms steps
+    int32_t time1;  // layer 1, a plain 0..5000 ms layer
+  };
+  const Case cases[] = {
+      {"wait seconds", 6, 1, 50, 100},
+      {"wait hundredths", 10, 3, 70, 100},
+      {"seek all", 12, 2, 2060, 2060},  // 2000 + the 10 ms overshoot, then one step
+      {"align all", 13, 0, 100, 100},
+      {"stop all is running", 7, 0, 5000, 5000},
+  };
+  for (const Case& c : cases) {
+    AnimationFixture f;
+    ASSERT_TRUE(f.Load(OneMotion({Layer({Key(0), WithAction(Key(40), c.action, c.p1), Key(5000)}),
+                                  Layer({Key(0), Key(5000)})})));
+    f.animation.SelectMotion(0);
+    f.animation.AdvanceTime(100);
+    EXPECT_EQ(f.Time(0), c.time0) << c.what;
+    EXPECT_EQ(f.Time(1), c.time1) << c.what;
+  }
+}
+
+TEST(AnimationPlayer, RotatedKeyWithoutZoomDrawsAtFullSize) {
+  AnimationFixture f;
+  MemoryStream file = PictureFile();
+  ASSERT_TRUE(f.animation.LoadAnimation(file, "face.bmp"));
+  TABMPMotion10 motion;
+  motion.layers.assign(1, Layer({Key(0, 4), Key(1000, 4)}));
+  motion.layers[0].keys[0].x = 2;  // centred on (2, 1): the 4 x 2 picture covers the screen corner
+  motion.layers[0].keys[0].y = 1;
+  AnimationFile rotated = OneMotion({});
+  rotated.data.motions[0] = motion;
+  MemoryStream bmp = PictureFile();
+  rotated.images.push_back({"face", 0, bmp.TakeBytes()});
+  ASSERT_TRUE(f.Load(rotated));
+  f.animation.SelectMotion(0);
+  EXPECT_EQ(DrawnPixel(f), 0xFFFF0000u);
+}
+
+TEST(AnimationPlayer, LayerWithoutKeysKeepsTheStackBalanced) {
+  AnimationFixture f;
+  TABMPKey fill = Key(0, 1);
+  fill.right = 8;
+  fill.bottom = 8;
+  fill.mul = 0xFF0000;
+  // An empty parent and its closing layer around nothing; the fill after them is unmoved.
+  ASSERT_TRUE(f.Load(OneMotion({Layer({}, 1), Layer({}, 2), Layer({fill, Key(1000, 1)})})));
+  f.animation.SelectMotion(0);
+  f.animation.AdvanceTime(50);
+  EXPECT_EQ(DrawnPixel(f), 0xFFFF0000u);
+}
+
+TEST(AnimationPlayer, ReplacedPicturesAreKeyedByTheirOwnNames) {
+  AnimationFixture f;
+  TAnimationBmp other(f.Services());
+  for (TAnimationBmp* animation : {&f.animation, &other}) {
+    MemoryStream file = PictureFile();
+    ASSERT_TRUE(animation->LoadAnimation(file, "same.bmp"));
+  }
+  TARGB8888 blue;
+  blue.SetSize(1, 1);
+  blue.FillRect({0, 0, 1, 1}, 0xFF0000FF);
+  MemoryStream replacement;
+  blue.SaveBmpToStream(replacement);
+  replacement.Seek(0);
+  ASSERT_TRUE(other.ReplaceImage(0, &replacement, "part.bmp"));
+  EXPECT_EQ(other.Image(0).picture->Width(), 1);
+  EXPECT_EQ(f.animation.Image(0).picture->Width(), 4);
+  EXPECT_FALSE(other.ReplaceImage(1, &replacement, "part.bmp"));
+  EXPECT_FALSE(other.ReplaceImage(0, nullptr, "part.bmp"));
+}
+
+}  // namespace
+}  // namespace nax::test
