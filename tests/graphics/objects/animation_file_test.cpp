@@ -143,7 +143,7 @@ void WriteOldKey(MemoryStream& out, int32_t time, uint32_t colour, uint8_t type,
   out.WriteU8(0);
 }
 
-std::vector<uint8_t> Abmp7File(int32_t layerCount) {
+std::vector<uint8_t> Abmp7File(int32_t layerCount, const std::vector<uint8_t>& image = {}) {
   MemoryStream motions;
   motions.WriteShortString("*OnClick", 32);
   motions.WriteI32(layerCount);
@@ -157,10 +157,11 @@ std::vector<uint8_t> Abmp7File(int32_t layerCount) {
   out.Write("ABMP7\0\0\0", 8);
   out.WriteU8(1);
   out.WriteU8(0);
-  out.WriteU8(3);
+  out.WriteU8(0);
   out.WriteU8(1);
   WritePacked(out, motions);
-  out.WriteU32(0);
+  out.WriteU32(uint32_t(image.size()));
+  out.Write(image);
   out.WriteShortString("song", 32);
   out.WriteU32(3);
   out.Write("abc", 3);
@@ -207,6 +208,22 @@ TEST(AnimationFile, LoadedAnimationKeysEmbeddedDataByFullName) {
   EXPECT_EQ(f.animation.Sound(0).FullName(), "test_Sound_SndDat0");
   EXPECT_EQ(f.animation.FormatVersion(), 11);
   EXPECT_EQ(f.animation.CanvasWidth(), 64);
+}
+
+TEST(AnimationFile, Abmp7PictureIsDecodedByTheHeadersKind) {
+  TARGB8888 picture;
+  picture.SetSize(3, 2);
+  MemoryStream bmp;
+  picture.SaveBmpToStream(bmp);
+  AnimationFixture f;
+  MemoryStream stream(Abmp7File(1, bmp.Bytes()));
+  ASSERT_TRUE(f.animation.LoadAnimation(stream, "old.B"));
+  EXPECT_EQ(f.animation.FormatVersion(), 7);
+  ASSERT_EQ(f.animation.ImageCount(), 1);
+  EXPECT_EQ(f.animation.Image(0).name, "NoName");
+  ASSERT_NE(f.animation.Image(0).picture, nullptr);
+  EXPECT_EQ(f.animation.Image(0).picture->Width(), 3);
+  EXPECT_EQ(f.animation.MotionLabel(0), "*OnClick");
 }
 
 }  // namespace
