@@ -1,12 +1,15 @@
 // The engine-wide services the shell builds before the controller and hands to everything
 // that runs: settings, message table, error log, boxes, data lookup, the shared random
 // sequence, the run-time random generator, and the regular-expression and line-rewriting
-// facilities, and the engine's eight fonts with their glyph cache.
+// facilities, the engine's eight fonts with their glyph cache, and the caches of the pictures
+// and sounds embedded in animation files, which every animation shares.
 #pragma once
 
 #include "data/data_lookup.h"
+#include "graphics/core/image_cache.h"
 #include "data/runtime_random.h"
 #include "data/shared_random.h"
+#include "sound/sound_cache.h"
 #include "graphics/core/fonts.h"
 #include "platform/platform.h"
 #include "plugins/regexp/regexp.h"
@@ -41,6 +44,8 @@ struct Engine {
   TBRegExp regexp;
   TScriptReplaceDLL lineRewriter;
   FontTable fonts;
+  TARGB8888Manager embeddedImages;
+  TWaveDataManager embeddedSounds;
 };
 
 }  // namespace nax
