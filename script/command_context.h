@@ -68,6 +68,18 @@ class CommandContext {
   // Moves the mouse to the nearest hot spot in the direction.
   virtual void Navigate(int dx, int dy) = 0;
 
+  // ---- Engine state the "sys" commands set ----
+  // Whose state those commands set: the root interpreter's while the redirection is on.
+  virtual CommandContext& StateOwner() = 0;
+  // Normal reading, and frames limited again.
+  virtual void ClearReadMode() = 0;
+  virtual int32_t AutoReadDelay() const = 0;
+  virtual void SetAutoReadDelay(int32_t ms) = 0;
+  // Whether the current frame counts as skipping.
+  virtual bool FramesUnlimited() const = 0;
+  // Set by a reset, kept by a load, never saved.
+  virtual SessionState& Session() = 0;
+
   // ---- What commands act on ----
   // The interpreter's own objects.
   virtual TNaxObjectManager& Objects() = 0;
@@ -100,6 +112,8 @@ void ReturnInteger(CommandContext& context, int32_t value);
 // ResultInt[0], [1] ... as many as the array holds.
 void ReturnIntegers(CommandContext& context, std::span<const int32_t> values);
 void ReturnText(CommandContext& context, std::string text);
+// ResultStr[0], [1] ... as many as the array holds.
+void ReturnTexts(CommandContext& context, std::span<const std::string> texts);
 void ReturnObject(CommandContext& context, std::string name);
 // ResultInt = the number of pieces; ResultStr holds as many of the first ones as it has room for.
 void ReturnPieces(CommandContext& context, const std::vector<std::string>& pieces);

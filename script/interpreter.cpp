@@ -83,6 +83,7 @@ void TNaxScript::Reset() {
   thread_.Restart();
   ClearReadMode();
   state_ = ScriptStateRecord::AfterReset();
+  session_ = SessionState{};
   autoReadDelay_ = 0;
   catchUp_ = 0;
   holdSteps_ = 0;

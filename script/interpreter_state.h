@@ -71,4 +71,10 @@ struct ScriptStateRecord {
   std::array<uint8_t, kSettingsSize> settings{};
 };
 
+// What an interpreter keeps only for the session: a reset clears it, a load keeps it.
+struct SessionState {
+  std::string versionText;  // shown by the system report
+  bool skipEnabled = false;
+};
+
 }  // namespace nax

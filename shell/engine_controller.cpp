@@ -4,6 +4,7 @@
 
 #include "graphics/core/interlace.h"
 #include "platform/diagnostics.h"
+#include "script/engine_state_commands.h"
 #include "services/input_objects.h"
 #include "engine/name_value_file.h"
 #include "text/encoding.h"
@@ -96,6 +97,7 @@ std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNax
 void TNaxSystem::InstallObjectClasses(ObjectTypeRegistry& types, TNaxSystemKey& keys,
                                       bool systemThread) {
   InstallInputCommands(types, input_, keys, systemThread ? &gameKeys_ : nullptr);
+  InstallEngineStateCommands(types);
 }
 
 bool TNaxSystem::Setup() {

@@ -1,0 +1,14 @@
+#include "script/engine_state_commands.h"
+
+#include "script/math_commands.h"
+#include "script/objects/object_types.h"
+#include "script/system_commands.h"
+
+namespace nax {
+
+void InstallEngineStateCommands(ObjectTypeRegistry& types) {
+  types.SetHandler(object_type::kSystem, MakeSystemCommands());
+  types.SetHandler(object_type::kMath, MakeMathCommands());
+}
+
+}  // namespace nax
