@@ -13,6 +13,7 @@
 #include "fuzz/script/fuzz_game.h"
 #include "platform/headless/dialogs.h"
 #include "plugins/regexp/regexp.h"
+#include "script/engine_state_commands.h"
 #include "script/interpreter.h"
 #include "engine/error_log.h"
 #include "engine/message_table.h"
@@ -72,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   nax::TNaxScript script(*game.lookup, log, services);
   nax::testing::Lines trace;
   script.AddCatalogue(std::make_unique<nax::testing::TestCommands>(trace));
+  nax::InstallEngineStateCommands(script.Types());
   if (!script.Init()) return 0;
   script.RunLine("\\go,\"@@top\",\"0.s\"");
   script.State().pieceBudget = budget;
