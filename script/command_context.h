@@ -79,6 +79,8 @@ class CommandContext {
   virtual bool FramesUnlimited() const = 0;
   // Set by a reset, kept by a load, never saved.
   virtual SessionState& Session() = 0;
+  // Starts the cell drawing afresh (after the interlace setting changed).
+  virtual void ResetCellDrawing() = 0;
 
   // ---- What commands act on ----
   // The interpreter's own objects.

@@ -1,13 +1,16 @@
 #include "script/engine_state_commands.h"
 
+#include "script/config_commands.h"
 #include "script/math_commands.h"
 #include "script/objects/object_types.h"
 #include "script/system_commands.h"
 
 namespace nax {
 
-void InstallEngineStateCommands(ObjectTypeRegistry& types) {
+void InstallEngineStateCommands(ObjectTypeRegistry& types, TSystemData& settings,
+                                const TSystemData& defaults) {
   types.SetHandler(object_type::kSystem, MakeSystemCommands());
+  types.SetHandler(object_type::kConfig, MakeConfigCommands(settings, defaults));
   types.SetHandler(object_type::kMath, MakeMathCommands());
 }
 

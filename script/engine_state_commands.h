@@ -1,11 +1,15 @@
 // The command families of the objects that address engine-wide state rather than a picture
-// on the screen: "sys" (requests and the interpreter's state) and "math".
+// on the screen: "sys" (requests and the interpreter's state), "cfg" (the player's
+// settings) and "math".
 #pragma once
 
 namespace nax {
 
 class ObjectTypeRegistry;
+struct TSystemData;
 
-void InstallEngineStateCommands(ObjectTypeRegistry& types);
+// `settings` is the live settings record, `defaults` the game's defaults.
+void InstallEngineStateCommands(ObjectTypeRegistry& types, TSystemData& settings,
+                                const TSystemData& defaults);
 
 }  // namespace nax

@@ -251,6 +251,10 @@ TNaxObjectManager& TNaxScript::CommandObjects() {
   return state_.sharedObjects ? Root().objects_ : objects_;
 }
 
+void TNaxScript::ResetCellDrawing() {
+  if (collaborators_.stage) collaborators_.stage->ResetCells();
+}
+
 TNaxPath& TNaxScript::PathList() { return state_.sharedObjects ? Root().pathList_ : pathList_; }
 
 void TNaxScript::AddCatalogue(std::unique_ptr<CommandCatalogue> catalogue) {

@@ -152,6 +152,7 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
   void SetAutoReadDelay(int32_t ms) override { autoReadDelay_ = ms; }
   CommandContext& StateOwner() override { return state_.sharedObjects ? Root() : *this; }
   SessionState& Session() override { return session_; }
+  void ResetCellDrawing() override;
   // Whether the selection save exists; the disk is asked every 40 queries or when forced.
   bool SelectionSaveExists(bool force);
 

@@ -7,6 +7,7 @@
 #include "script/engine_state_commands.h"
 #include "services/input_objects.h"
 #include "engine/name_value_file.h"
+#include "engine/voice_list.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
 
@@ -97,7 +98,7 @@ std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNax
 void TNaxSystem::InstallObjectClasses(ObjectTypeRegistry& types, TNaxSystemKey& keys,
                                       bool systemThread) {
   InstallInputCommands(types, input_, keys, systemThread ? &gameKeys_ : nullptr);
-  InstallEngineStateCommands(types);
+  InstallEngineStateCommands(types, engine_.settings, engine_.defaults);
 }
 
 bool TNaxSystem::Setup() {
@@ -106,6 +107,9 @@ bool TNaxSystem::Setup() {
     engine_.sharedRandom.Replace(table->Bytes());
   }
   if (debug_) ReadDebugData(debugData_, platform_.files());
+  if (auto voices = engine_.data.LoadGameData(kVoiceListFile)) {
+    ReadVoiceList(engine_.settings, voices->View());
+  }
   platform::Clock& clock = platform_.clock();
   sound_ = std::make_unique<TSound>(platform_.audio(), engine_.data,
                                     [&clock] { return uint32_t(clock.NowMs()); },

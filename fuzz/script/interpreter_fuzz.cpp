@@ -16,6 +16,7 @@
 #include "script/engine_state_commands.h"
 #include "script/interpreter.h"
 #include "engine/error_log.h"
+#include "engine/system_data.h"
 #include "engine/message_table.h"
 #include "engine/system_dialogs.h"
 #include "tests/script/test_commands.h"
@@ -32,6 +33,7 @@ struct Game : nax::fuzzing::FuzzGame {
   nax::platform::HeadlessDialogs dialogs{discard};
   nax::MessageTable messages;
   nax::SystemDialogs systemDialogs{dialogs, messages, "fuzz"};
+  nax::TSystemData settings;
 };
 
 Game& TheGame() {
@@ -73,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   nax::TNaxScript script(*game.lookup, log, services);
   nax::testing::Lines trace;
   script.AddCatalogue(std::make_unique<nax::testing::TestCommands>(trace));
-  nax::InstallEngineStateCommands(script.Types());
+  nax::InstallEngineStateCommands(script.Types(), game.settings, game.settings);
   if (!script.Init()) return 0;
   script.RunLine("\\go,\"@@top\",\"0.s\"");
   script.State().pieceBudget = budget;

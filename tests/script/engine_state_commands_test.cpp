@@ -1,11 +1,13 @@
-// The "sys" and "math" families on an interpreter: requests and their labels, the rules of
-// save names, and the answers of the arithmetic, edges of 32 bits included.
+// The "sys", "cfg" and "math" families on an interpreter: requests and their labels, the
+// rules of save names, settings and their clamps, actors by name, and the answers of the
+// arithmetic, edges of 32 bits included.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "data/runtime_random.h"
+#include "engine/system_data.h"
 #include "script/engine_state_commands.h"
 #include "script/system_commands.h"
 #include "tests/script/interpreter_fixture.h"
@@ -21,11 +23,14 @@ class EngineStateCommandsTest : public InterpreterTest {
   // Runs the lines on a fresh interpreter with the families installed.
   void Run(const std::string& lines) {
     script_ = std::make_unique<TNaxScript>(*lookup_, log_, services_);
-    InstallEngineStateCommands(script_->Types());
+    InstallEngineStateCommands(script_->Types(), settings_, defaults_);
     ASSERT_TRUE(script_->Init());
     Start("@@top\n" + lines);
     Step();
   }
+
+  TSystemData settings_;
+  TSystemData defaults_;
 };
 
 struct RequestCase {
@@ -116,6 +121,60 @@ TEST_F(EngineStateCommandsTest, RandomNumbersRepeatUnderTheSameSeed) {
     script_.reset();
   }
   EXPECT_EQ(runs[0], runs[1]);
+}
+
+struct SettingCase {
+  std::string lines;
+  int32_t answer;
+  uint8_t request;
+};
+
+// The live record starts at the built-in values (volumes 255, FPSLimit 40); the game's
+// defaults differ so that the "d" words show which record they read.
+TEST_F(EngineStateCommandsTest, SettingsClampAndAskToBeAppliedOnlyWhenChanged) {
+  defaults_.settings.bgmVolume = 128;
+  defaults_.settings.fonts[2].aa = 4;
+  const std::vector<SettingCase> cases = {
+      {"\\vb,300\n\\?vb", 255, 0},
+      {"\\vb,-4\n\\?vb", 0, 6},
+      {"\\fps,5\n\\?fps", 10, 0},
+      {"\\sb,100\n\\?sb", 8192, 0},
+      {"\\ttm,9\n\\?ttm", 3, 0},
+      {"\\il,0\n\\?il", 0, 6},  // always applied, changed or not
+      {"\\ma,256\n\\?ma", 255, 0},
+      {"\\dvb", 128, 0},
+      {"\\faa,,,7\n\\?faa\n\\cal,ResultInt=ResultInt[2]", 7, 6},
+      {"\\faa,0,,,\n\\dfaa\n\\cal,ResultInt=ResultInt[2]", 4, 0},
+  };
+  for (const SettingCase& c : cases) {
+    settings_ = TSystemData{};
+    Run("\\scp,cfg\n" + c.lines + "\n");
+    EXPECT_EQ(script_->Request(), c.request) << c.lines;
+    Step();  // a request ends the step; the query comes in the next
+    EXPECT_EQ(Value("ResultInt"), std::to_string(c.answer)) << c.lines;
+  }
+}
+
+TEST_F(EngineStateCommandsTest, FontNamesSkipEmptyArguments) {
+  settings_.settings.fonts[0].name = "keep";
+  Run("\\svar,str,first,second\n\\scp,cfg\n\\fn,,\"IPAGothic\"\n\\?fn\n"
+      "\\cal,first=ResultStr[0]\n\\cal,second=ResultStr[1]\n");
+  EXPECT_EQ(script_->Request(), 6);
+  Step();
+  EXPECT_EQ(Value("first"), "keep");
+  EXPECT_EQ(Value("second"), "IPAGothic");
+}
+
+TEST_F(EngineStateCommandsTest, ActorsAreFoundByAnyOfTheirNames) {
+  settings_.voiceLists[0] = {"*"};
+  settings_.voiceLists[5] = {"Bob", "Alice"};
+  defaults_.settings.actorMute[5] = 1;
+  Run("\\svar,int,volume,mute\n\\scp,cfg\n\\cvv,\"ALICE\",90\n\\?cvv,\"bob\"\n"
+      "\\cal,volume=ResultInt\n\\dcvm,\"Alice\"\n\\cal,mute=ResultInt\n\\?cvm,\"*\"\n");
+  EXPECT_EQ(settings_.settings.actorVolume[5], 90);
+  EXPECT_EQ(Value("volume"), "90");
+  EXPECT_EQ(Value("mute"), "1");
+  EXPECT_EQ(Errors().front(), "[ERROR]:\\?cvm：指定された名前が登録されていません：*");
 }
 
 }  // namespace
