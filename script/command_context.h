@@ -27,6 +27,7 @@ class RuntimeRandom;
 class SharedRandom;
 class TNaxObjectManager;
 class TNaxPath;
+class TNaxReader;
 
 class CommandContext {
  public:
@@ -54,6 +55,8 @@ class CommandContext {
   virtual void ScriptError(std::string_view message, std::string_view subject = {}) = 0;
   // Leaves an engine request, with the label of a script that replaces the built-in screen.
   virtual void RaiseRequest(uint8_t code, std::string label) = 0;
+  // The label alone, for the request the controller finds next.
+  virtual void SetRequestLabel(std::string label) = 0;
   // The next step advances no time.
   virtual void FreezeOneStep() = 0;
   // The next step executes nothing (unless frames are unlimited).
@@ -91,6 +94,8 @@ class CommandContext {
   virtual bool SharesRootObjects() const = 0;
   // The path list file names resolve through: the root's while shared.
   virtual TNaxPath& PathList() = 0;
+  // The reader of this interpreter's script files, with its text replacements.
+  virtual TNaxReader& Reader() = 0;
   virtual const DataLookup& Data() const = 0;
   virtual platform::Clock& Clock() = 0;
   // The script's own random numbers, and the sequence animations and the camera draw from.

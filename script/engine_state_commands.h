@@ -1,6 +1,6 @@
 // The command families of the objects that address engine-wide state rather than a picture
 // on the screen: "sys" (requests and the interpreter's state), "cfg" (the player's
-// settings) and "math".
+// settings), "math", "path" (the path list), "rep" (the reader's replacements) and "ext".
 #pragma once
 
 namespace nax {

@@ -105,7 +105,7 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
   uint8_t Request() const { return request_; }
   const std::string& RequestLabel() const { return requestLabel_; }
   void SetRequest(uint8_t code) { request_ = code; }
-  void SetRequestLabel(std::string label) { requestLabel_ = std::move(label); }
+  void SetRequestLabel(std::string label) override { requestLabel_ = std::move(label); }
   void RaiseRequest(uint8_t code, std::string label) override {
     request_ = code;
     requestLabel_ = std::move(label);
@@ -156,7 +156,7 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
   // Whether the selection save exists; the disk is asked every 40 queries or when forced.
   bool SelectionSaveExists(bool force);
 
-  TNaxReader& Reader() { return reader_; }
+  TNaxReader& Reader() override { return reader_; }
   TNaxCalculation& Calculation() { return calculation_; }
   TScriptThread& Thread() { return thread_; }
   TNaxObjectManager& Objects() override { return objects_; }

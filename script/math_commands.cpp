@@ -8,6 +8,7 @@
 
 #include "data/runtime_random.h"
 #include "script/command_context.h"
+#include "script/command_rows.h"
 
 namespace nax {
 namespace {
@@ -141,11 +142,7 @@ void Direction(CommandContext& context, const CommandPiece& line) {
   ReturnInteger(context, DirectionThousandths(x, y));
 }
 
-struct MathCommandEntry {
-  int32_t code;
-  MathCommand run;
-};
-constexpr MathCommandEntry kMathCommands[] = {
+constexpr CommandRow<MathCommand> kMathCommands[] = {
     {PackCommandCode("rnd"), Random},
     {PackCommandCode("abs"), Absolute},
     {PackCommandCode("sqr"), Square},
@@ -162,12 +159,7 @@ constexpr MathCommandEntry kMathCommands[] = {
 class MathCommands final : public ObjectCommands {
  public:
   bool Execute(CommandContext& context, TNaxObjectDataCustom&, const CommandPiece& line) override {
-    for (const MathCommandEntry& entry : kMathCommands) {
-      if (entry.code != line.code) continue;
-      entry.run(context, line);
-      return true;
-    }
-    return false;
+    return RunCommandRow<MathCommand>(kMathCommands, line.code, context, line);
   }
 };
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "script/command_context.h"
+#include "script/command_rows.h"
 #include "script/interpreter.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
@@ -144,11 +145,7 @@ void Skipping(CommandContext& context, CommandContext&, const CommandPiece&) {
   ReturnInteger(context, context.FramesUnlimited() ? 1 : 0);
 }
 
-struct OtherCommand {
-  int32_t code;
-  SystemCommand run;
-};
-constexpr OtherCommand kOtherCommands[] = {
+constexpr CommandRow<SystemCommand> kOtherCommands[] = {
     {PackCommandCode("p"), SetReadMode},       {PackCommandCode("?p"), ReadModeQuery},
     {PackCommandCode("n"), SetSaveNames},      {PackCommandCode("?n"), SaveNames},
     {PackCommandCode("run"), SetPieceBudget},  {PackCommandCode("?run"), PieceBudget},
@@ -197,21 +194,13 @@ bool RunText(CommandContext& context, CommandContext& owner, const CommandPiece&
   return false;
 }
 
-bool RunOther(CommandContext& context, CommandContext& owner, const CommandPiece& line) {
-  for (const OtherCommand& entry : kOtherCommands) {
-    if (entry.code != line.code) continue;
-    entry.run(context, owner, line);
-    return true;
-  }
-  return false;
-}
-
 class SystemCommands final : public ObjectCommands {
  public:
   bool Execute(CommandContext& context, TNaxObjectDataCustom&, const CommandPiece& line) override {
     CommandContext& owner = context.StateOwner();
     if (RunRequest(context, line) || RunMask(context, owner, line) ||
-        RunText(context, owner, line) || RunOther(context, owner, line)) {
+        RunText(context, owner, line) ||
+        RunCommandRow<SystemCommand>(kOtherCommands, line.code, context, owner, line)) {
       return true;
     }
     context.ScriptError("未定義の命令です：(sys)/"_sj, line.Arg(0));

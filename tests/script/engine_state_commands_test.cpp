@@ -177,5 +177,31 @@ TEST_F(EngineStateCommandsTest, ActorsAreFoundByAnyOfTheirNames) {
   EXPECT_EQ(Errors().front(), "[ERROR]:\\?cvm：指定された名前が登録されていません：*");
 }
 
+TEST_F(EngineStateCommandsTest, PathListFindsFilesInAddedFolders) {
+  platform::testing::WriteFixture(game() / "GameData/data0/extra/x.txt", "x");
+  Run("\\svar,int,before,after,locked\n\\fexs,\"x.txt\"\n\\cal,before=ResultInt\n"
+      "\\scp,path\n\\a,\"extra\\\"\n\\lk,1\n\\?lk\n\\cal,locked=ResultInt\n"
+      "\\fexs,\"x.txt\"\n\\cal,after=ResultInt\n");
+  EXPECT_EQ(Value("before") + Value("after") + Value("locked"), "011");
+}
+
+// A replacement alters the lines read after it; kinds outside 0–4 add nothing; braces keep
+// their text as written.
+TEST_F(EngineStateCommandsTest, ReplacementsAlterLaterLines) {
+  Run("\\svar,int,a,b,bx,c,off\n\\scp,rep\n\\a,\"@A@\",\"a\",0\n\\a,{bx},{b},9\n"
+      "\\a,{@C@},{c},0\n\\cal,@A@=1\n\\cal,bx=2\n\\cal,@C@=3\n\\lk,1\n\\?lk\n"
+      "\\cal,off=ResultInt\n");
+  EXPECT_EQ(Value("a") + Value("b") + Value("bx") + Value("c") + Value("off"), "10231");
+  EXPECT_EQ(Errors(), Lines{});
+}
+
+TEST_F(EngineStateCommandsTest, ExtensionLeavesTheLabelAndHoldsTheStep) {
+  Run("\\scp,ext\n\\s,\"@@there\"\n\\put,after\n");
+  EXPECT_EQ(script_->RequestLabel(), "@@there");
+  EXPECT_EQ(Trace(), Lines{});
+  Step();
+  EXPECT_EQ(script_->RequestLabel(), "");
+}
+
 }  // namespace
 }  // namespace nax::testing
