@@ -80,6 +80,8 @@ class CommandContext {
   virtual void SetAutoReadDelay(int32_t ms) = 0;
   // Whether the current frame counts as skipping.
   virtual bool FramesUnlimited() const = 0;
+  // Whether the read mode may be entered now.
+  virtual bool ReadModeAllowed(ReadMode mode) const = 0;
   // Set by a reset, kept by a load, never saved.
   virtual SessionState& Session() = 0;
   // Starts the cell drawing afresh (after the interlace setting changed).

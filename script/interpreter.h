@@ -115,7 +115,7 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
   // Normal reading, and frames limited again.
   void ClearReadMode() override;
   // Whether the mode may be entered now (the system buttons and the menu ask).
-  bool ReadModeAllowed(ReadMode mode) const;
+  bool ReadModeAllowed(ReadMode mode) const override;
   // Frames run back to back (skipping, a skip click, a run to a line).
   bool FramesUnlimited() const override { return framesUnlimited_; }
   // The next step executes nothing (unless frames are unlimited).

@@ -89,6 +89,8 @@ std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNax
   collaborators.sharedRandom = &engine_.sharedRandom;
   auto script = std::make_unique<TNaxScript>(engine_.data, engine_.errors, collaborators);
   InstallObjectClasses(script->Types(), keys, parent != nullptr);
+  script->PathList().SetFileLog(
+      [this](const std::string& name) { fileLogWatch_.Count(fileLog_, name); });
   // Init's reset already creates the built-in objects through the factories.
   if (!script->Init()) return nullptr;
   return script;
@@ -98,7 +100,8 @@ std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNax
 void TNaxSystem::InstallObjectClasses(ObjectTypeRegistry& types, TNaxSystemKey& keys,
                                       bool systemThread) {
   InstallInputCommands(types, input_, keys, systemThread ? &gameKeys_ : nullptr);
-  InstallEngineStateCommands(types, engine_.settings, engine_.defaults);
+  InstallEngineStateCommands(
+      types, {engine_.settings, engine_.defaults, readLog_, fileLog_, fileLogWatch_});
 }
 
 bool TNaxSystem::Setup() {

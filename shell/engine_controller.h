@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/file_log_watch.h"
 #include "data/label_log.h"
 #include "script/interpreter.h"
 #include "services/input_state.h"
@@ -129,6 +130,7 @@ class TNaxSystem {
   FramePacer pacer_;
   TLabelLog readLog_;
   TLabelLog fileLog_;
+  TFileLogWatch fileLogWatch_;
   TInput input_;
   TNaxSystemKey gameKeys_;
   TNaxSystemKey systemKeys_;

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "data/file_log_watch.h"
 #include "data/label_log.h"
 #include "data/memory_stream.h"
 #include "fuzz/script/fuzz_game.h"
@@ -34,6 +35,8 @@ struct Game : nax::fuzzing::FuzzGame {
   nax::MessageTable messages;
   nax::SystemDialogs systemDialogs{dialogs, messages, "fuzz"};
   nax::TSystemData settings;
+  nax::TLabelLog fileLog;
+  nax::TFileLogWatch fileLogWatch;
 };
 
 Game& TheGame() {
@@ -75,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   nax::TNaxScript script(*game.lookup, log, services);
   nax::testing::Lines trace;
   script.AddCatalogue(std::make_unique<nax::testing::TestCommands>(trace));
-  nax::InstallEngineStateCommands(script.Types(), game.settings, game.settings);
+  nax::InstallEngineStateCommands(
+      script.Types(), {game.settings, game.settings, readLog, game.fileLog, game.fileLogWatch});
   if (!script.Init()) return 0;
   script.RunLine("\\go,\"@@top\",\"0.s\"");
   script.State().pieceBudget = budget;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/file_log_watch.h"
 #include "data/runtime_random.h"
 #include "engine/system_data.h"
 #include "script/engine_state_commands.h"
@@ -23,7 +24,8 @@ class EngineStateCommandsTest : public InterpreterTest {
   // Runs the lines on a fresh interpreter with the families installed.
   void Run(const std::string& lines) {
     script_ = std::make_unique<TNaxScript>(*lookup_, log_, services_);
-    InstallEngineStateCommands(script_->Types(), settings_, defaults_);
+    InstallEngineStateCommands(script_->Types(),
+                               {settings_, defaults_, readLog_, fileLog_, fileLogWatch_});
     ASSERT_TRUE(script_->Init());
     Start("@@top\n" + lines);
     Step();
@@ -31,6 +33,8 @@ class EngineStateCommandsTest : public InterpreterTest {
 
   TSystemData settings_;
   TSystemData defaults_;
+  TLabelLog fileLog_;
+  TFileLogWatch fileLogWatch_;
 };
 
 struct RequestCase {
@@ -201,6 +205,24 @@ TEST_F(EngineStateCommandsTest, ExtensionLeavesTheLabelAndHoldsTheStep) {
   EXPECT_EQ(Trace(), Lines{});
   Step();
   EXPECT_EQ(script_->RequestLabel(), "");
+}
+
+TEST_F(EngineStateCommandsTest, StoppedReadLogRecordsNothing) {
+  for (const bool stopped : {false, true}) {
+    Run(std::string("\\scp,llog\n\\lk,") + (stopped ? "1" : "0") +
+        "\n\\cc\n\\jmp,@@next\n@@next\n\\scp,llog\n\\?lk\n");
+    EXPECT_EQ(readLog_.Count() == 0, stopped);
+    EXPECT_EQ(Value("ResultInt"), stopped ? "1" : "0");
+  }
+}
+
+TEST_F(EngineStateCommandsTest, FileLogCommandsKeepLoweredNames) {
+  Run("\\svar,int,count,none\n\\scp,flog\n\\a,\"CG\\\"\n\\s,\"CG\\A.png\",5\n"
+      "\\g,\"cg\\a.PNG\"\n\\cal,count=ResultInt\n\\g,\"x\"\n\\cal,none=ResultInt\n"
+      "\\lk,1\n");
+  EXPECT_EQ(Value("count") + "," + Value("none"), "5,-1");
+  EXPECT_EQ(fileLogWatch_.Fragments()[0], "cg\\");
+  EXPECT_TRUE(fileLog_.Stopped());
 }
 
 }  // namespace
