@@ -5,6 +5,7 @@
 #include "graphics/core/interlace.h"
 #include "platform/diagnostics.h"
 #include "script/engine_state_commands.h"
+#include "services/backlog_objects.h"
 #include "services/input_objects.h"
 #include "engine/name_value_file.h"
 #include "engine/voice_list.h"
@@ -102,6 +103,7 @@ void TNaxSystem::InstallObjectClasses(ObjectTypeRegistry& types, TNaxSystemKey& 
   InstallInputCommands(types, input_, keys, systemThread ? &gameKeys_ : nullptr);
   InstallEngineStateCommands(
       types, {engine_.settings, engine_.defaults, readLog_, fileLog_, fileLogWatch_});
+  types.SetHandler(object_type::kLog, MakeBacklogCommands(backlog_));
 }
 
 bool TNaxSystem::Setup() {
@@ -142,6 +144,7 @@ bool TNaxSystem::Reset() {
   SetActive(true);
   sound_->ClearAll();
   engine_.errors.ClearErrors();
+  backlog_.Clear();
   systemScript_->Reset();
   gameScript_->Reset();
   SetMode(EngineMode::kGameThread);
