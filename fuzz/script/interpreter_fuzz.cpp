@@ -16,6 +16,8 @@
 #include "plugins/regexp/regexp.h"
 #include "script/engine_state_commands.h"
 #include "script/interpreter.h"
+#include "services/backlog_objects.h"
+#include "services/backlog_records.h"
 #include "engine/error_log.h"
 #include "engine/system_data.h"
 #include "engine/message_table.h"
@@ -37,6 +39,7 @@ struct Game : nax::fuzzing::FuzzGame {
   nax::TSystemData settings;
   nax::TLabelLog fileLog;
   nax::TFileLogWatch fileLogWatch;
+  nax::TNaxLogData backlog;
 };
 
 Game& TheGame() {
@@ -80,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   script.AddCatalogue(std::make_unique<nax::testing::TestCommands>(trace));
   nax::InstallEngineStateCommands(
       script.Types(), {game.settings, game.settings, readLog, game.fileLog, game.fileLogWatch});
+  script.Types().SetHandler(nax::object_type::kLog, nax::MakeBacklogCommands(game.backlog));
   if (!script.Init()) return 0;
   script.RunLine("\\go,\"@@top\",\"0.s\"");
   script.State().pieceBudget = budget;
