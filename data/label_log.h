@@ -29,9 +29,13 @@ class TLabelLog {
 
   bool Save(MemoryStream& out) const { return table_.Save(out); }
   HashTableLoad Load(MemoryStream& in) { return table_.Load(in); }
+  // A stopped log is kept as it is: its owner asks before recording (not saved with it).
+  bool Stopped() const { return stopped_; }
+  void SetStopped(bool stopped) { stopped_ = stopped; }
 
  private:
   THashTable table_{kBucketCount};
+  bool stopped_ = false;
 };
 
 }  // namespace nax

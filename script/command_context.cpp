@@ -31,6 +31,14 @@ void ReturnText(CommandContext& context, std::string text) {
   context.SetSystemString("ResultStr", 0, std::move(text));
 }
 
+void ReturnTexts(CommandContext& context, std::span<const std::string> texts) {
+  context.ClearResults();
+  const size_t count = std::min(texts.size(), CommandContext::kResultSlots);
+  for (size_t i = 0; i < count; ++i) {
+    context.SetSystemString("ResultStr", static_cast<int64_t>(i), texts[i]);
+  }
+}
+
 void ReturnObject(CommandContext& context, std::string name) {
   context.ClearResults();
   context.SetSystemObject("ResultObj", 0, std::move(name));

@@ -27,6 +27,7 @@ class RuntimeRandom;
 class SharedRandom;
 class TNaxObjectManager;
 class TNaxPath;
+class TNaxReader;
 
 class CommandContext {
  public:
@@ -54,6 +55,8 @@ class CommandContext {
   virtual void ScriptError(std::string_view message, std::string_view subject = {}) = 0;
   // Leaves an engine request, with the label of a script that replaces the built-in screen.
   virtual void RaiseRequest(uint8_t code, std::string label) = 0;
+  // The label alone, for the request the controller finds next.
+  virtual void SetRequestLabel(std::string label) = 0;
   // The next step advances no time.
   virtual void FreezeOneStep() = 0;
   // The next step executes nothing (unless frames are unlimited).
@@ -68,6 +71,22 @@ class CommandContext {
   // Moves the mouse to the nearest hot spot in the direction.
   virtual void Navigate(int dx, int dy) = 0;
 
+  // ---- Engine state the "sys" commands set ----
+  // Whose state those commands set: the root interpreter's while the redirection is on.
+  virtual CommandContext& StateOwner() = 0;
+  // Normal reading, and frames limited again.
+  virtual void ClearReadMode() = 0;
+  virtual int32_t AutoReadDelay() const = 0;
+  virtual void SetAutoReadDelay(int32_t ms) = 0;
+  // Whether the current frame counts as skipping.
+  virtual bool FramesUnlimited() const = 0;
+  // Whether the read mode may be entered now.
+  virtual bool ReadModeAllowed(ReadMode mode) const = 0;
+  // Set by a reset, kept by a load, never saved.
+  virtual SessionState& Session() = 0;
+  // Starts the cell drawing afresh (after the interlace setting changed).
+  virtual void ResetCellDrawing() = 0;
+
   // ---- What commands act on ----
   // The interpreter's own objects.
   virtual TNaxObjectManager& Objects() = 0;
@@ -77,6 +96,8 @@ class CommandContext {
   virtual bool SharesRootObjects() const = 0;
   // The path list file names resolve through: the root's while shared.
   virtual TNaxPath& PathList() = 0;
+  // The reader of this interpreter's script files, with its text replacements.
+  virtual TNaxReader& Reader() = 0;
   virtual const DataLookup& Data() const = 0;
   virtual platform::Clock& Clock() = 0;
   // The script's own random numbers, and the sequence animations and the camera draw from.
@@ -100,6 +121,8 @@ void ReturnInteger(CommandContext& context, int32_t value);
 // ResultInt[0], [1] ... as many as the array holds.
 void ReturnIntegers(CommandContext& context, std::span<const int32_t> values);
 void ReturnText(CommandContext& context, std::string text);
+// ResultStr[0], [1] ... as many as the array holds.
+void ReturnTexts(CommandContext& context, std::span<const std::string> texts);
 void ReturnObject(CommandContext& context, std::string name);
 // ResultInt = the number of pieces; ResultStr holds as many of the first ones as it has room for.
 void ReturnPieces(CommandContext& context, const std::vector<std::string>& pieces);

@@ -85,6 +85,7 @@ void TNaxScript::Reset() {
   thread_.Restart();
   ClearReadMode();
   state_ = ScriptStateRecord::AfterReset();
+  session_ = SessionState{};
   autoReadDelay_ = 0;
   catchUp_ = 0;
   holdSteps_ = 0;
@@ -260,6 +261,10 @@ ScriptPosition TNaxScript::ReaderPosition() const {
 
 TNaxObjectManager& TNaxScript::CommandObjects() {
   return state_.sharedObjects ? Root().objects_ : objects_;
+}
+
+void TNaxScript::ResetCellDrawing() {
+  if (collaborators_.stage) collaborators_.stage->ResetCells();
 }
 
 TNaxPath& TNaxScript::PathList() { return state_.sharedObjects ? Root().pathList_ : pathList_; }

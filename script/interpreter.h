@@ -105,7 +105,7 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
   uint8_t Request() const { return request_; }
   const std::string& RequestLabel() const { return requestLabel_; }
   void SetRequest(uint8_t code) { request_ = code; }
-  void SetRequestLabel(std::string label) { requestLabel_ = std::move(label); }
+  void SetRequestLabel(std::string label) override { requestLabel_ = std::move(label); }
   void RaiseRequest(uint8_t code, std::string label) override {
     request_ = code;
     requestLabel_ = std::move(label);
@@ -113,11 +113,11 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
   ReadMode GetReadMode() const { return state_.readMode; }
   void SetReadMode(ReadMode mode) { state_.readMode = mode; }
   // Normal reading, and frames limited again.
-  void ClearReadMode();
+  void ClearReadMode() override;
   // Whether the mode may be entered now (the system buttons and the menu ask).
-  bool ReadModeAllowed(ReadMode mode) const;
+  bool ReadModeAllowed(ReadMode mode) const override;
   // Frames run back to back (skipping, a skip click, a run to a line).
-  bool FramesUnlimited() const { return framesUnlimited_; }
+  bool FramesUnlimited() const override { return framesUnlimited_; }
   // The next step executes nothing (unless frames are unlimited).
   void Yield() override;
   // The next step advances no time.
@@ -148,12 +148,15 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
   ScriptPosition ReaderPosition() const;
   int32_t ClickCooldown() const override { return clickCooldown_; }
   void SetClickCooldown(int32_t steps) override { clickCooldown_ = steps; }
-  int32_t AutoReadDelay() const { return autoReadDelay_; }
-  void SetAutoReadDelay(int32_t ms) { autoReadDelay_ = ms; }
+  int32_t AutoReadDelay() const override { return autoReadDelay_; }
+  void SetAutoReadDelay(int32_t ms) override { autoReadDelay_ = ms; }
+  CommandContext& StateOwner() override { return state_.sharedObjects ? Root() : *this; }
+  SessionState& Session() override { return session_; }
+  void ResetCellDrawing() override;
   // Whether the selection save exists; the disk is asked every 40 queries or when forced.
   bool SelectionSaveExists(bool force);
 
-  TNaxReader& Reader() { return reader_; }
+  TNaxReader& Reader() override { return reader_; }
   TNaxCalculation& Calculation() { return calculation_; }
   TScriptThread& Thread() { return thread_; }
   TNaxObjectManager& Objects() override { return objects_; }
@@ -256,6 +259,7 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
   TNaxPath pathList_;
   std::vector<std::unique_ptr<CommandCatalogue>> catalogues_;
   ScriptStateRecord state_ = ScriptStateRecord::AfterReset();
+  SessionState session_;
   TARGB8888 screen_;
 
   uint8_t request_ = 0;

@@ -76,4 +76,10 @@ struct ScriptStateRecord {
   void SyncSettings(Serializer& s);
 };
 
+// What an interpreter keeps only for the session: a reset clears it, a load keeps it.
+struct SessionState {
+  std::string versionText;  // shown by the system report
+  bool skipEnabled = false;
+};
+
 }  // namespace nax

@@ -67,7 +67,10 @@ void TNaxScript::DriveReadModes() {
 }
 
 void TNaxScript::LineEntered(const std::string& fileAndLabel, int32_t offset) {
-  const bool unread = collaborators_.readLog->Set(fileAndLabel, offset, false);
+  TLabelLog& log = *collaborators_.readLog;
+  // While recording is stopped, text is still told apart as read or not.
+  const bool unread =
+      log.Stopped() ? offset > log.Value(fileAndLabel) : log.Set(fileAndLabel, offset, false);
   if (unread && state_.readMode == ReadMode::kSkipReadText) ClearReadMode();
 }
 

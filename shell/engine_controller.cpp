@@ -4,10 +4,13 @@
 
 #include "graphics/core/interlace.h"
 #include "platform/diagnostics.h"
+#include "script/engine_state_commands.h"
+#include "services/backlog_objects.h"
 #include "services/input_objects.h"
 #include "engine/font_list.h"
 #include "engine/name_value_file.h"
 #include "shell/apply_fonts.h"
+#include "engine/voice_list.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
 
@@ -89,6 +92,8 @@ std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNax
   collaborators.sharedRandom = &engine_.sharedRandom;
   auto script = std::make_unique<TNaxScript>(engine_.data, engine_.errors, collaborators);
   InstallObjectClasses(script->Types(), keys, parent != nullptr);
+  script->PathList().SetFileLog(
+      [this](const std::string& name) { fileLogWatch_.Count(fileLog_, name); });
   // Init's reset already creates the built-in objects through the factories.
   if (!script->Init()) return nullptr;
   return script;
@@ -98,6 +103,9 @@ std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNax
 void TNaxSystem::InstallObjectClasses(ObjectTypeRegistry& types, TNaxSystemKey& keys,
                                       bool systemThread) {
   InstallInputCommands(types, input_, keys, systemThread ? &gameKeys_ : nullptr);
+  InstallEngineStateCommands(
+      types, {engine_.settings, engine_.defaults, readLog_, fileLog_, fileLogWatch_});
+  types.SetHandler(object_type::kLog, MakeBacklogCommands(backlog_));
 }
 
 bool TNaxSystem::Setup() {
@@ -106,6 +114,9 @@ bool TNaxSystem::Setup() {
     engine_.sharedRandom.Replace(table->Bytes());
   }
   if (debug_) ReadDebugData(debugData_, platform_.files());
+  if (auto voices = engine_.data.LoadGameData(kVoiceListFile)) {
+    ReadVoiceList(engine_.settings, voices->View());
+  }
   platform::Clock& clock = platform_.clock();
   sound_ = std::make_unique<TSound>(platform_.audio(), engine_.data,
                                     [&clock] { return uint32_t(clock.NowMs()); },
@@ -138,6 +149,7 @@ bool TNaxSystem::Reset() {
   SetActive(true);
   sound_->ClearAll();
   engine_.errors.ClearErrors();
+  backlog_.Clear();
   systemScript_->Reset();
   gameScript_->Reset();
   SetMode(EngineMode::kGameThread);

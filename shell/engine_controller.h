@@ -10,8 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "data/file_log_watch.h"
 #include "data/label_log.h"
 #include "script/interpreter.h"
+#include "services/backlog_records.h"
 #include "services/input_state.h"
 #include "services/system_keys.h"
 #include "engine/debug_data.h"
@@ -129,6 +131,8 @@ class TNaxSystem {
   FramePacer pacer_;
   TLabelLog readLog_;
   TLabelLog fileLog_;
+  TFileLogWatch fileLogWatch_;
+  TNaxLogData backlog_;
   TInput input_;
   TNaxSystemKey gameKeys_;
   TNaxSystemKey systemKeys_;

@@ -8,13 +8,18 @@
 #include <ostream>
 #include <string>
 
+#include "data/file_log_watch.h"
 #include "data/label_log.h"
 #include "data/memory_stream.h"
 #include "fuzz/script/fuzz_game.h"
 #include "platform/headless/dialogs.h"
 #include "plugins/regexp/regexp.h"
+#include "script/engine_state_commands.h"
 #include "script/interpreter.h"
+#include "services/backlog_objects.h"
+#include "services/backlog_records.h"
 #include "engine/error_log.h"
+#include "engine/system_data.h"
 #include "engine/message_table.h"
 #include "engine/system_dialogs.h"
 #include "tests/script/test_commands.h"
@@ -31,6 +36,10 @@ struct Game : nax::fuzzing::FuzzGame {
   nax::platform::HeadlessDialogs dialogs{discard};
   nax::MessageTable messages;
   nax::SystemDialogs systemDialogs{dialogs, messages, "fuzz"};
+  nax::TSystemData settings;
+  nax::TLabelLog fileLog;
+  nax::TFileLogWatch fileLogWatch;
+  nax::TNaxLogData backlog;
 };
 
 Game& TheGame() {
@@ -72,6 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   nax::TNaxScript script(*game.lookup, log, services);
   nax::testing::Lines trace;
   script.AddCatalogue(std::make_unique<nax::testing::TestCommands>(trace));
+  nax::InstallEngineStateCommands(
+      script.Types(), {game.settings, game.settings, readLog, game.fileLog, game.fileLogWatch});
+  script.Types().SetHandler(nax::object_type::kLog, nax::MakeBacklogCommands(game.backlog));
   if (!script.Init()) return 0;
   script.RunLine("\\go,\"@@top\",\"0.s\"");
   script.State().pieceBudget = budget;

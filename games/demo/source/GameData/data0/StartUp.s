@@ -9,6 +9,10 @@
 \scp,skey
 \a,$10001,"click"
 \a,$2000D,"keyclick"
+// A start locks every system function; the demo frees them, and Escape asks whether to end.
+\a,27,"exit"
+\scp,sys
+\lk,0
 \svar,int,clicks
 @@play
 \clk

@@ -1,0 +1,32 @@
+// The engine object's state commands: empty masks, save names without their codes, the
+// piece budget, the read mode, and a word it does not know.
+@@reset
+@@top
+\svar,int,locked,selected,budget,mode,skip
+\svar,str,name0,name1,name2,long
+\scp,sys
+\lk
+\?lk
+\cal,locked=ResultInt
+\in
+\?in
+\cal,selected=ResultInt
+\n,"ab[x[y]z]c","セーブ[r]","ゼロ"
+\?n
+\cal,name0=ResultStr[0]
+\cal,name1=ResultStr[1]
+\cal,name2=ResultStr[2]
+\n,"0123456789012345678901234567890123456789012345678901234567890123456789"
+\?n
+\cal,long=ResultStr[0]
+\run,0
+\?run
+\cal,budget=ResultInt
+\p,2
+\p,9
+\?p
+\cal,mode=ResultInt
+\ss,5
+\?ss
+\cal,skip=ResultInt
+\zz
