@@ -344,6 +344,16 @@ void TNaxSystem::SetActive(bool active) {
 void TNaxSystem::ApplySettings() {
   ApplyFonts(engine_.settings, engine_.fonts, engine_.data);
   sound_->SetPlayerGroupVolumes(PlayerGroupVolumes(engine_.settings));
+  ApplyCacheLimits();
+}
+
+// The image cache keeps CacheSize bytes of pictures nobody holds; the sound cache a sixth of
+// that, at most 8 MB.
+void TNaxSystem::ApplyCacheLimits() {
+  constexpr size_t kLargestSoundCache = 0x800000;
+  const size_t bytes = size_t(std::max(engine_.settings.settings.cacheSize, 0));
+  engine_.embeddedImages.SetLimit(bytes);
+  engine_.embeddedSounds.SetLimit(std::min(bytes / 6, kLargestSoundCache));
 }
 
 void TNaxSystem::Present(bool) {

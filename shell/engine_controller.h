@@ -109,6 +109,7 @@ class TNaxSystem {
   bool StartSystemThread(std::string_view label);
   void CloseSystemScript();
   void Minimise();
+  void ApplyCacheLimits();
   // Caption statistics.
   void UpdateCaption(uint32_t elapsedMs, uint64_t workMs);
   // Virtual files (screen captures, outside files).

@@ -128,17 +128,21 @@ TEST_F(EngineControllerTest, ARequestLabelRedirectsAllButFourRequests) {
   }
 }
 
-TEST_F(EngineControllerTest, ThePlayersVolumesReachTheSoundGroupsAtStartAndWhenAsked) {
+TEST_F(EngineControllerTest, ThePlayersSettingsReachTheSoundGroupsAndCachesAtStartAndWhenAsked) {
   StartGame("\\req,6", std::string(kGameDat) + "MulBGMVolume=128\nMulSEVolume=64\n");
   TSound& sound = controller_->Sound();
   EXPECT_EQ(sound.GroupVolume(0), 127);
   EXPECT_EQ(sound.GroupVolume(1), 255);
   EXPECT_EQ(sound.GroupVolume(2), 63);
+  EXPECT_EQ(engine_->embeddedImages.Limit(), 0u);
   engine_->settings.settings.bgmMute = 1;
   engine_->settings.settings.voiceVolume = 100;
+  engine_->settings.settings.cacheSize = 60000000;
   NextFrame();
   EXPECT_EQ(sound.GroupVolume(0), 0);
   EXPECT_EQ(sound.GroupVolume(1), 100);
+  EXPECT_EQ(engine_->embeddedImages.Limit(), 60000000u);
+  EXPECT_EQ(engine_->embeddedSounds.Limit(), 0x800000u);  // a sixth, at most 8 MB
   EXPECT_EQ(dialogLog_.str(), "");
 }
 
