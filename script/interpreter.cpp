@@ -92,7 +92,7 @@ void TNaxScript::Reset() {
   freezeSteps_ = 0;
   noticeLabel_.clear();
   if (collaborators_.stage) collaborators_.stage->ResetCells();
-  Compose(false, true, kNoLayerLimit);
+  Compose(RowParity::kEvery, true, kNoLayerLimit);
 }
 
 // ---- The step ----
@@ -217,7 +217,7 @@ void TNaxScript::Yield() {
 
 // ---- The frame ----
 
-void TNaxScript::Compose(bool interlace, bool overlays, int32_t layerLimit) {
+void TNaxScript::Compose(RowParity rows, bool overlays, int32_t layerLimit) {
   if (debugRun_.active) {
     collaborators_.overlays->DrawSceneSkip(screen_);
     return;
@@ -230,7 +230,7 @@ void TNaxScript::Compose(bool interlace, bool overlays, int32_t layerLimit) {
   if (state_.readMode == ReadMode::kWindowHidden) overlays = false;
   if (overlays) collaborators_.overlays->Draw(stage->Cells());
   objects_.Draw(stage->Cells(), state_.outputMask, kDisplayKinds, overlays);
-  stage->BuildFrame(screen_, interlace, layerLimit);
+  stage->BuildFrame(screen_, rows, layerLimit);
 }
 
 void TNaxScript::ClearScreen() {

@@ -87,7 +87,7 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
   // ---- Running ----
   void Step(int32_t elapsedMs, bool processInput);
   // Into Screen(): the objects and overlays through the stage, or a cleared screen.
-  void Compose(bool interlace, bool overlays, int32_t layerLimit);
+  void Compose(RowParity rows, bool overlays, int32_t layerLimit);
   // Runs the "\"-separated commands of a line at once (how the controller starts scripts);
   // false when any of them was refused or failed.
   bool RunLine(std::string_view text);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "graphics/core/argb_image.h"
 #include "script/objects/script_object.h"
 
 namespace nax {
@@ -93,7 +94,7 @@ class ScriptStage {
   // The cell list the frame is collected in.
   virtual TARGB8888CellDraw& Cells() = 0;
   // Renders the cells with the running transition into `screen`.
-  virtual void BuildFrame(TARGB8888& screen, bool interlace, int32_t layerLimit) = 0;
+  virtual void BuildFrame(TARGB8888& screen, RowParity rows, int32_t layerLimit) = 0;
   // A fast run to a line holds the compositor's visible changes back until it ends.
   virtual void SuspendUpdates(bool suspended) = 0;
 };

@@ -93,7 +93,7 @@ void TNaxSystem::ShowStopState(uint32_t elapsedMs) {
 void TNaxSystem::ShowStoppedFrame(std::string_view heading, const std::vector<std::string>& lines) {
   input_.Update();
   pacer_.SetLastFrameTime(platform_.clock().NowMs());
-  CurrentScript().Compose(engine_.settings.settings.interlace == 1, true, TNaxScript::kNoLayerLimit);
+  CurrentScript().Compose(InterlacedRows(), true, TNaxScript::kNoLayerLimit);
   Present(false);
   std::vector<platform::OverlayText> overlay{{kStopTextX, kStopHeadingY, std::string(heading)}};
   for (size_t i = 0; i < lines.size(); ++i) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "graphics/core/interlace.h"
 #include "platform/diagnostics.h"
 #include "script/engine_state_commands.h"
 #include "services/backlog_objects.h"
@@ -180,7 +179,7 @@ std::optional<EngineMode> TNaxSystem::FrameStep() {
   if (engine_.errors.ScriptErrorFlag()) stopState_ = StopState::kScriptError;
   if (!RunsThisFrame()) return std::nullopt;
   ++framesRun_;
-  ToggleInterlaceParity();
+  interlaceParity_ ^= 1;
   RunModeHandler(elapsed);
   ShowStopState(elapsed);
   const EngineMode result = mode_;
@@ -223,7 +222,7 @@ void TNaxSystem::RunInterpreterStep(uint32_t elapsedMs) {
   input_.Update();
   TNaxScript& script = CurrentScript();
   script.Step(static_cast<int32_t>(elapsedMs), true);
-  script.Compose(engine_.settings.settings.interlace == 1, true, TNaxScript::kNoLayerLimit);
+  script.Compose(InterlacedRows(), true, TNaxScript::kNoLayerLimit);
   if (script.Request() == 0) Present(false);
   ActOnRequest(script);
 }
@@ -345,6 +344,10 @@ void TNaxSystem::ApplySettings() {
   ApplyFonts(engine_.settings, engine_.fonts, engine_.data);
   sound_->SetPlayerGroupVolumes(PlayerGroupVolumes(engine_.settings));
   ApplyCacheLimits();
+}
+
+RowParity TNaxSystem::InterlacedRows() const {
+  return engine_.settings.settings.interlace == 1 ? HalfFrame(interlaceParity_) : RowParity::kEvery;
 }
 
 // The image cache keeps CacheSize bytes of pictures nobody holds; the sound cache a sixth of

@@ -110,6 +110,8 @@ class TNaxSystem {
   void CloseSystemScript();
   void Minimise();
   void ApplyCacheLimits();
+  // With Interlace on, the rows of this frame's parity; otherwise every row.
+  RowParity InterlacedRows() const;
   // Caption statistics.
   void UpdateCaption(uint32_t elapsedMs, uint64_t workMs);
   // Virtual files (screen captures, outside files).
@@ -153,6 +155,7 @@ class TNaxSystem {
   bool active_ = true;
   bool initialised_ = false;
   uint64_t framesRun_ = 0;
+  int interlaceParity_ = 0;  // flips every frame
   bool errorsReported_ = false;  // the error list went to the developer once (headless)
   uint32_t captionTime_ = 0;
   uint64_t averageWork_ = 0;

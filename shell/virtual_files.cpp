@@ -91,11 +91,11 @@ std::unique_ptr<MemoryStream> TNaxSystem::LoadVirtualFile(const std::string& nam
 // normal frame is followed by the normal one, so the screen stays as it was.
 std::unique_ptr<MemoryStream> TNaxSystem::CaptureScreen(TNaxScript& script, bool overlays,
                                                        int32_t layerLimit) {
-  script.Compose(false, overlays, layerLimit);
+  script.Compose(RowParity::kEvery, overlays, layerLimit);
   auto stream = std::make_unique<MemoryStream>();
   const bool written = script.Screen().SaveBmpToStream(*stream);
   if (!overlays || layerLimit != TNaxScript::kNoLayerLimit) {
-    script.Compose(engine_.settings.settings.interlace == 1, true, TNaxScript::kNoLayerLimit);
+    script.Compose(InterlacedRows(), true, TNaxScript::kNoLayerLimit);
   }
   if (!written) return nullptr;
   stream->Seek(0);

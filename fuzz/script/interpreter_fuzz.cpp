@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (clicks & (1u << (step % 8))) {
       script.Click(step * 3, step * 2, (step & 1) != 0);
     }
-    script.Compose(false, true, nax::TNaxScript::kNoLayerLimit);
+    script.Compose(nax::RowParity::kEvery, true, nax::TNaxScript::kNoLayerLimit);
     trace.clear();
     log.ClearErrors();
     log.ClearScriptErrorFlag();

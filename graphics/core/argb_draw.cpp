@@ -33,8 +33,8 @@ std::optional<Kernel> FillKernel(uint32_t colour, int mode) {
 
 }  // namespace
 
-void TARGB8888::Draw(TARGB8888* dest, int dx, int dy, const Rect& source) const {
-  DrawEx(dest, dx, dy, source, BlendArgs{}, ClipBand{});
+void TARGB8888::Draw(TARGB8888* dest, int dx, int dy, const Rect& source, ClipBand band) const {
+  DrawEx(dest, dx, dy, source, BlendArgs{}, band);
 }
 
 void TARGB8888::DrawEx(TARGB8888* dest, int dx, int dy, const Rect& source,
@@ -43,7 +43,7 @@ void TARGB8888::DrawEx(TARGB8888* dest, int dx, int dy, const Rect& source,
   auto blit = ClipBlit(dx, dy, source, Width(), Height(), dest->Width(), dest->Height());
   if (!blit) return;
   const BlendPlan plan = PlanBlend(blend, HasTransparency(), true);
-  const RowWalk rows = WalkRows(blit->dy, blit->height, band, true);
+  const RowWalk rows = WalkRows(blit->dy, blit->height, band);
   const int pairs = blit->width / 2;
   for (int j = rows.first; j < rows.end; j += rows.step) {
     uint32_t* out = dest->Row(blit->dy + j) + blit->dx;
@@ -60,7 +60,7 @@ void TARGB8888::RuleDraw(TARGB8888* dest, int dx, int dy, const Rect& source, in
   auto blit = ClipBlit(dx, dy, source, Width(), Height(), dest->Width(), dest->Height());
   if (!blit) return;
   const int threshold = RuleThreshold(progress);
-  const RowWalk rows = WalkRows(blit->dy, blit->height, band, true);
+  const RowWalk rows = WalkRows(blit->dy, blit->height, band);
   for (int j = rows.first; j < rows.end; j += rows.step) {
     uint32_t* out = dest->Row(blit->dy + j) + blit->dx;
     ActiveKernels().rule(out, Row(blit->sy + j) + blit->sx, out, blit->width / 2, threshold);
@@ -76,7 +76,7 @@ void TARGB8888::FillRectEx(const Rect& rect, uint32_t colour, int mode, ClipBand
   if (!Usable(this) || !kernel) return;
   auto blit = ClipRect(rect, Width(), Height());
   if (!blit) return;
-  const RowWalk rows = WalkRows(blit->dy, blit->height, band, true);
+  const RowWalk rows = WalkRows(blit->dy, blit->height, band);
   for (int j = rows.first; j < rows.end; j += rows.step) {
     uint32_t* row = Row(blit->dy + j) + blit->dx;
     ActiveKernels().fill[*kernel](row, row, colour, blit->width / 2);
@@ -90,25 +90,26 @@ void TARGB8888::FillRectAdd(const Rect& rect, uint32_t colour1, uint32_t colour2
   FillRectEx(rect, colour, mode, band);
 }
 
-void TARGB8888::BlendColourInto(TARGB8888* dest, const Rect& rect, uint32_t colour,
-                                int mode) const {
+void TARGB8888::BlendColourInto(TARGB8888* dest, const Rect& rect, uint32_t colour, int mode,
+                                ClipBand band) const {
   auto kernel = FillKernel(colour, mode);
   if (!Usable(this) || !Usable(dest) || !kernel) return;
   const Rect r = Normalised(rect);
   auto blit = ClipBlit(r.left, r.top, r, Width(), Height(), dest->Width(), dest->Height());
   if (!blit) return;
-  const RowWalk rows = WalkRows(blit->dy, blit->height, ClipBand{}, true);
+  const RowWalk rows = WalkRows(blit->dy, blit->height, band);
   for (int j = rows.first; j < rows.end; j += rows.step) {
     ActiveKernels().fill[*kernel](dest->Row(blit->dy + j) + blit->dx,
                                   Row(blit->sy + j) + blit->sx, colour, blit->width / 2);
   }
 }
 
-void TARGB8888::Mix50(TARGB8888* dest, int dx, int dy, const Rect& source) const {
+void TARGB8888::Mix50(TARGB8888* dest, int dx, int dy, const Rect& source,
+                      ClipBand band) const {
   if (!Usable(this) || !Usable(dest)) return;
   auto blit = ClipBlit(dx, dy, source, Width(), Height(), dest->Width(), dest->Height());
   if (!blit) return;
-  const RowWalk rows = WalkRows(blit->dy, blit->height, ClipBand{}, true);
+  const RowWalk rows = WalkRows(blit->dy, blit->height, band);
   for (int j = rows.first; j < rows.end; j += rows.step) {
     uint32_t* out = dest->Row(blit->dy + j) + blit->dx;
     ActiveKernels().mix50(out, Row(blit->sy + j) + blit->sx, out, blit->width / 2, 0);
@@ -116,14 +117,14 @@ void TARGB8888::Mix50(TARGB8888* dest, int dx, int dy, const Rect& source) const
 }
 
 void TARGB8888::CrossFade(TARGB8888* dest, const TARGB8888* other, int weight, int dx, int dy,
-                          const Rect& source) const {
+                          const Rect& source, ClipBand band) const {
   if (!Usable(this) || !Usable(dest) || !Usable(other)) return;
   // Both images are read at the source rectangle, so it must lie in both.
   auto blit = ClipBlit(dx, dy, source, std::min(Width(), other->Width()),
                        std::min(Height(), other->Height()), dest->Width(), dest->Height());
   if (!blit) return;
   const int k = (255 - std::clamp(weight, 0, 255)) >> 1;
-  const RowWalk rows = WalkRows(blit->dy, blit->height, ClipBand{}, true);
+  const RowWalk rows = WalkRows(blit->dy, blit->height, band);
   for (int j = rows.first; j < rows.end; j += rows.step) {
     ActiveKernels().crossFade(dest->Row(blit->dy + j) + blit->dx, Row(blit->sy + j) + blit->sx,
                               other->Row(blit->sy + j) + blit->sx, blit->width / 2, k);
@@ -131,7 +132,7 @@ void TARGB8888::CrossFade(TARGB8888* dest, const TARGB8888* other, int weight, i
 }
 
 void TARGB8888::RuleFade(TARGB8888* dest, const TARGB8888* other, int progress, int dx, int dy,
-                         const Rect& source) const {
+                         const Rect& source, ClipBand band) const {
   if (!Usable(this) || !Usable(dest) || !Usable(other)) return;
   auto blit = ClipBlit(dx, dy, source, Width(), Height(), dest->Width(), dest->Height());
   if (!blit || other->Width() < blit->dx + blit->width ||
@@ -139,7 +140,7 @@ void TARGB8888::RuleFade(TARGB8888* dest, const TARGB8888* other, int progress, 
     return;
   }
   const int threshold = RuleThreshold(progress);
-  const RowWalk rows = WalkRows(blit->dy, blit->height, ClipBand{}, true);
+  const RowWalk rows = WalkRows(blit->dy, blit->height, band);
   for (int j = rows.first; j < rows.end; j += rows.step) {
     ActiveKernels().rule(dest->Row(blit->dy + j) + blit->dx, Row(blit->sy + j) + blit->sx,
                          other->Row(blit->dy + j) + blit->dx, blit->width / 2, threshold);

@@ -26,10 +26,16 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-// Destination rows top <= y < bottom that an operation may touch.
+// Half-frame drawing: every row, or only the destination rows of one parity.
+enum class RowParity : int8_t { kEvery = -1, kEven = 0, kOdd = 1 };
+inline RowParity HalfFrame(int parity) { return parity & 1 ? RowParity::kOdd : RowParity::kEven; }
+
+// Destination rows top <= y < bottom that an operation may touch, and of those, with
+// half-frame drawing, only the rows of one parity.
 struct ClipBand {
   int top = INT_MIN;
   int bottom = INT_MAX;
+  RowParity rows = RowParity::kEvery;
 };
 
 // The colour arguments of the blending operations: an add colour and a multiply colour
@@ -135,7 +141,7 @@ class TARGB8888 {
 
   // --- Drawing; this image is the source unless said otherwise ---
   // A plain copy of every pair, clipped to the destination.
-  void Draw(TARGB8888* dest, int dx, int dy, const Rect& source) const;
+  void Draw(TARGB8888* dest, int dx, int dy, const Rect& source, ClipBand band = {}) const;
   void DrawEx(TARGB8888* dest, int dx, int dy, const Rect& source, const BlendArgs& blend,
               ClipBand band) const;
   // Nearest-neighbour scaling of `source` into `destRect`.
@@ -154,15 +160,16 @@ class TARGB8888 {
   void FillRectAdd(const Rect& rect, uint32_t colour1, uint32_t colour2, int alpha, int mode,
                    ClipBand band);
   // dest := colour blended over this image's pixels, for `rect`.
-  void BlendColourInto(TARGB8888* dest, const Rect& rect, uint32_t colour, int mode) const;
-  void Mix50(TARGB8888* dest, int dx, int dy, const Rect& source) const;
+  void BlendColourInto(TARGB8888* dest, const Rect& rect, uint32_t colour, int mode,
+                       ClipBand band = {}) const;
+  void Mix50(TARGB8888* dest, int dx, int dy, const Rect& source, ClipBand band = {}) const;
   // dest := this image mixed with `other` (both read at `source`); weight 255 is this.
   void CrossFade(TARGB8888* dest, const TARGB8888* other, int weight, int dx, int dy,
-                 const Rect& source) const;
+                 const Rect& source, ClipBand band = {}) const;
   // dest := this image mixed with `other` (read at the destination position), steered
   // by this image's alpha; progress 255 is this image.
   void RuleFade(TARGB8888* dest, const TARGB8888* other, int progress, int dx, int dy,
-                const Rect& source) const;
+                const Rect& source, ClipBand band = {}) const;
   void SetAlphaRect(const Rect& rect, int alpha);
   void AlphaFromBlue(const TARGB8888* other);
   void OffsetContents(int dx, int dy, uint32_t background);
@@ -171,8 +178,8 @@ class TARGB8888 {
   void ZoomInPlace(int cx, int cy, double kx, double ky);
   // Box-average reduction.
   void ShrinkAverage(TARGB8888* dest, const Rect& destRect, const Rect& source) const;
-  void WriteToSurface(const SurfaceDescription& surface, int dx, int dy,
-                      const Rect& source) const;
+  void WriteToSurface(const SurfaceDescription& surface, int dx, int dy, const Rect& source,
+                      ClipBand band = {}) const;
 
   // --- Colour operations on the whole image; alpha is never changed ---
   void ApplyLut(std::span<const uint8_t, 256> table);

@@ -30,7 +30,7 @@ SurfaceFormat FormatOf(const SurfaceDescription& surface) {
 }  // namespace
 
 void TARGB8888::WriteToSurface(const SurfaceDescription& surface, int dx, int dy,
-                               const Rect& source) const {
+                               const Rect& source, ClipBand band) const {
   const SurfaceFormat format = FormatOf(surface);
   if (Empty() || surface.pixels == nullptr || format.convert == nullptr ||
       int64_t(surface.pitch) < int64_t(surface.width) * format.bytesPerPixel) {
@@ -38,7 +38,7 @@ void TARGB8888::WriteToSurface(const SurfaceDescription& surface, int dx, int dy
   }
   auto blit = ClipBlit(dx, dy, source, Width(), Height(), surface.width, surface.height);
   if (!blit) return;
-  const RowWalk rows = WalkRows(blit->dy, blit->height, ClipBand{}, true);
+  const RowWalk rows = WalkRows(blit->dy, blit->height, band);
   for (int j = rows.first; j < rows.end; j += rows.step) {
     uint8_t* out = surface.pixels + size_t(surface.pitch) * size_t(blit->dy + j) +
                    size_t(blit->dx) * size_t(format.bytesPerPixel);

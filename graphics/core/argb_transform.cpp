@@ -94,7 +94,7 @@ void TARGB8888::StretchDraw(TARGB8888* dest, const Rect& destRect, const Rect& s
   auto rows = StepScaledAxis(ay, Height());
   if (!columns || !rows || columns->count < 2) return;
   const BlendPlan plan = PlanBlend(blend, HasTransparency(), false);
-  const RowWalk walk = WalkRows(rows->destStart, rows->count, band, true);
+  const RowWalk walk = WalkRows(rows->destStart, rows->count, band);
   const blend::SampleRowFn sampleColumns = blend::ActiveKernels().sampleColumns;
   const int rowLength = Width() - columns->base;
   for (int j = walk.first; j < walk.end; j += walk.step) {
@@ -224,7 +224,7 @@ void TARGB8888::RotateDraw(TARGB8888* dest, int cx, int cy, const Rect& source, 
                         std::min<int64_t>(s.bottom, Height()) - s.top};
   const BlendPlan plan = PlanBlend(blend, HasTransparency(), false);
   const int width = right - left;
-  const RowWalk walk = WalkRows(top, bottom - top, band, true);
+  const RowWalk walk = WalkRows(top, bottom - top, band);
   for (int j = walk.first; j < walk.end; j += walk.step) {
     // The source positions at the row's two ends; the samples between follow linearly.
     const double py = top + j + 0.5 - cy;

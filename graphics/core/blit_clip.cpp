@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "graphics/core/interlace.h"
 
 namespace nax {
 
@@ -45,13 +44,13 @@ std::optional<Blit> ClipRect(const Rect& rect, int width, int height) {
   return ClipBlit(r.left, r.top, r, width, height, width, height);
 }
 
-RowWalk WalkRows(int dy, int height, ClipBand band, bool interlaced) {
+RowWalk WalkRows(int dy, int height, ClipBand band) {
   RowWalk walk;
   walk.first = int(std::clamp<int64_t>(int64_t(band.top) - dy, 0, height));
   walk.end = int(std::clamp<int64_t>(int64_t(band.bottom) - dy, 0, height));
-  if (interlaced && InterlaceMode()) {
+  if (band.rows != RowParity::kEvery) {
     walk.step = 2;
-    if (((dy + walk.first) & 1) != InterlaceParity()) ++walk.first;
+    if (((dy + walk.first) & 1) != static_cast<int>(band.rows)) ++walk.first;
   }
   return walk;
 }

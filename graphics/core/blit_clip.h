@@ -37,8 +37,7 @@ struct RowWalk {
   int step = 1;
 };
 
-// The rows dy + j that lie in the band, and, when `interlaced` and half-frame drawing is
-// on, have the current parity.
-RowWalk WalkRows(int dy, int height, ClipBand band, bool interlaced);
+// The rows dy + j that lie in the band and, with half-frame drawing, have its parity.
+RowWalk WalkRows(int dy, int height, ClipBand band);
 
 }  // namespace nax

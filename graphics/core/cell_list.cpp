@@ -4,7 +4,6 @@
 #include <climits>
 
 #include "graphics/core/blit_clip.h"
-#include "graphics/core/interlace.h"
 #include "graphics/core/pixel.h"
 
 namespace nax {
@@ -27,17 +26,6 @@ int Offset(int value, int64_t delta) {
 
 int64_t SizeOf(int low, int high) { return int64_t(high) - low; }
 
-// Half-frame drawing switched for the length of a Render or Present.
-class InterlaceScope {
- public:
-  explicit InterlaceScope(bool on) : saved_(InterlaceMode()) { SetInterlaceMode(on); }
-  ~InterlaceScope() { SetInterlaceMode(saved_); }
-  InterlaceScope(const InterlaceScope&) = delete;
-  InterlaceScope& operator=(const InterlaceScope&) = delete;
-
- private:
-  bool saved_;
-};
 
 Rect BoxOf(const Cell& cell) {
   if (cell.kind != CellKind::kRotate) return Normalised(cell.dest);
@@ -193,8 +181,7 @@ void TARGB8888CellDraw::ClearAll() {
 
 // ---- Render ----
 
-void TARGB8888CellDraw::Render(uint32_t background, bool interlace, int depthLimit) {
-  InterlaceScope scope(interlace);
+void TARGB8888CellDraw::Render(uint32_t background, RowParity rows, int depthLimit) {
   // The background has a slot of its own, so a full frame of cells never loses it.
   Append({.kind = CellKind::kFill,
           .mode = 2,
@@ -218,7 +205,7 @@ void TARGB8888CellDraw::Render(uint32_t background, bool interlace, int depthLim
     if (band.repeat > 0) {
       --band.repeat;
       if (afterimageRequested_) band.afterimage = kAfterimageFrames;
-      DrawBand(band, int(b) * kBandHeight);
+      DrawBand(band, int(b) * kBandHeight, rows);
       band.drawn = true;
       ++bandsDrawn_;
     }
@@ -289,18 +276,20 @@ bool TARGB8888CellDraw::BandChanged(const Band& band) const {
 
 // Cells go straight to the screen, or through the band buffer (shifted up to its top and
 // clipped to it) when the band leaves an afterimage or the buffer is asked for.
-void TARGB8888CellDraw::DrawBand(Band& band, int top) {
+// Band tops are even, so a row keeps its parity in the band buffer.
+void TARGB8888CellDraw::DrawBand(Band& band, int top, RowParity rows) {
   const bool buffered = band.afterimage > 0 || throughBandBuffer_;
   TARGB8888* target = buffered ? &bandBuffer_ : &screen_;
   const int shift = buffered ? top : 0;
-  const ClipBand clip = buffered ? ClipBand{0, kBandHeight} : ClipBand{top, top + kBandHeight};
+  const ClipBand clip =
+      buffered ? ClipBand{0, kBandHeight, rows} : ClipBand{top, top + kBandHeight, rows};
   for (int i = 0; i < band.currentCount; ++i) DrawCell(band.current[size_t(i)], target, shift, clip);
-  const Rect rows{0, 0, screen_.Width(), std::min(kBandHeight, height_ - top)};
+  const Rect source{0, 0, screen_.Width(), std::min(kBandHeight, height_ - top)};
   if (band.afterimage > 0) {
-    bandBuffer_.Mix50(&screen_, 0, top, rows);
+    bandBuffer_.Mix50(&screen_, 0, top, source, {.rows = rows});
     --band.afterimage;
   } else if (throughBandBuffer_) {
-    bandBuffer_.Draw(&screen_, 0, top, rows);
+    bandBuffer_.Draw(&screen_, 0, top, source, {.rows = rows});
   }
 }
 
@@ -336,14 +325,13 @@ void TARGB8888CellDraw::DrawCell(const Cell& cell, TARGB8888* target, int shift,
 
 // ---- Output ----
 
-bool TARGB8888CellDraw::Present(platform::Display& display, bool full, bool interlace) {
+bool TARGB8888CellDraw::Present(platform::Display& display, bool full, RowParity rows) {
   const platform::BackSurface back = display.LockBackSurface();
   if (back.pixels == nullptr || screen_.Empty()) return false;
   const SurfaceDescription surface{.width = back.width,
                                    .height = back.height,
                                    .pitch = back.pitch,
                                    .pixels = reinterpret_cast<uint8_t*>(back.pixels)};
-  InterlaceScope scope(interlace);
   spans_.clear();
   for (size_t b = 0; b < bands_.size(); ++b) {
     if (!full && !bands_[b].drawn) continue;
@@ -355,7 +343,8 @@ bool TARGB8888CellDraw::Present(platform::Display& display, bool full, bool inte
     }
   }
   for (const platform::RowSpan& span : spans_) {
-    screen_.WriteToSurface(surface, 0, span.top, {0, span.top, width_, span.bottom});
+    screen_.WriteToSurface(surface, 0, span.top, {0, span.top, width_, span.bottom},
+                           {.rows = rows});
   }
   display.ShowBackSurface(spans_);
   return true;

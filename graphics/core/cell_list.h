@@ -85,10 +85,10 @@ class TARGB8888CellDraw {
 
   void InvalidateAll();
   void SetDrawThroughBandBuffer(bool on) { throughBandBuffer_ = on; }
-  void Render(uint32_t background, bool interlace, int depthLimit);
+  void Render(uint32_t background, RowParity rows, int depthLimit);
   // Writes the whole screen (full) or the bands drawn by the last Render to the display's
   // back surface and shows it. False when the display has no surface.
-  bool Present(platform::Display& display, bool full, bool interlace);
+  bool Present(platform::Display& display, bool full, RowParity rows);
   // The screen without its spare columns, alpha 255, as a 32-bit bitmap.
   bool SaveScreen(MemoryStream& stream) const;
   void ClearAll();
@@ -115,7 +115,7 @@ class TARGB8888CellDraw {
   void DealCell(Cell& cell);
   bool IsOpaque(const Cell& cell) const;
   bool BandChanged(const Band& band) const;
-  void DrawBand(Band& band, int top);
+  void DrawBand(Band& band, int top, RowParity rows);
   void DrawCell(const Cell& cell, TARGB8888* target, int shift, ClipBand clip);
 
   int width_ = 0;

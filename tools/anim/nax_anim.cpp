@@ -134,7 +134,7 @@ std::vector<uint32_t> RenderFrame(const std::vector<uint8_t>& bytes, const std::
   TARGB8888CellDraw cells;
   cells.SetScreenSize(width, height);
   animation.Draw(cells, 0, 0, 0, 255);
-  cells.Render(options.background, false, TARGB8888CellDraw::kNoLayerLimit);
+  cells.Render(options.background, RowParity::kEvery, TARGB8888CellDraw::kNoLayerLimit);
   std::vector<uint32_t> pixels;
   for (int y = 0; y < height; ++y) {
     const uint32_t* row = cells.Screen().Row(y);

@@ -159,8 +159,8 @@ void BM_RenderPresentUnchanged(benchmark::State& state) {
     for (int i = 0; i < TARGB8888CellDraw::kMaxCells; ++i) {
       cells.AddImage(i % 40 * kCell, i / 40 * 24, {.mode = 2}, sprite.get(), 0, i, {0, 0, kCell, kCell});
     }
-    cells.Render(0xFF000000, false, TARGB8888CellDraw::kNoLayerLimit);
-    cells.Present(display, false, false);
+    cells.Render(0xFF000000, RowParity::kEvery, TARGB8888CellDraw::kNoLayerLimit);
+    cells.Present(display, false, RowParity::kEvery);
   };
   for (int i = 0; i < 4; ++i) frame();
   for (auto _ : state) frame();

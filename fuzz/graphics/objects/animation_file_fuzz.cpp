@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int frame = 0; frame < 4; ++frame) {
       animation.AdvanceTime(frame * 37);
       animation.Draw(cells, 3, 5, 1, 200);
-      cells.Render(0xFF000000, false, TARGB8888CellDraw::kNoLayerLimit);
+      cells.Render(0xFF000000, RowParity::kEvery, TARGB8888CellDraw::kNoLayerLimit);
       animation.HitTest(10, 10);
     }
   }

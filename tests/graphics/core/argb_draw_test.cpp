@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "graphics/core/argb_image.h"
-#include "graphics/core/interlace.h"
 #include "image_test_support.h"
 
 namespace nax {
@@ -12,16 +11,6 @@ using testing::Pixels;
 using testing::RowOf;
 
 constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
-
-// Half-frame drawing for the length of a test.
-class InterlaceScope {
- public:
-  explicit InterlaceScope(int parity) {
-    if (InterlaceParity() != parity) ToggleInterlaceParity();
-    SetInterlaceMode(true);
-  }
-  ~InterlaceScope() { SetInterlaceMode(false); }
-};
 
 // A width × height image whose pixel (x, y) is 0xFF000000 | y << 8 | x.
 std::unique_ptr<TARGB8888> Numbered(int width, int height) {
@@ -101,11 +90,8 @@ TEST(DrawEx, AlphaZeroDrawsNothingAndTheClipBandLimitsRows) {
 
 TEST(DrawEx, HalfFrameDrawingTouchesOnlyRowsOfTheParity) {
   auto dest = MakeImage(2, 4, kBlack);
-  {
-    InterlaceScope scope(1);
-    MakeImage(2, 4, kWhite)->Draw(dest.get(), 0, 0, {0, 0, 2, 4});
-    dest->SetAlphaRect({0, 0, 2, 4}, 0x10);  // not interlaced
-  }
+  MakeImage(2, 4, kWhite)->Draw(dest.get(), 0, 0, {0, 0, 2, 4}, {.rows = RowParity::kOdd});
+  dest->SetAlphaRect({0, 0, 2, 4}, 0x10);  // not interlaced
   for (int y = 0; y < 4; ++y) {
     EXPECT_EQ(dest->Pixel(0, y) & 0xFFFFFF, y % 2 == 1 ? 0xFFFFFFu : 0u) << y;
     EXPECT_EQ(dest->Pixel(0, y) >> 24, 0x10u);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics/core/interlace.h"
 #include "image_test_support.h"
 
 namespace nax {
@@ -100,11 +99,10 @@ TEST(ImageHooks, FrameRefreshAndTransparencyHooksAreCalled) {
   EXPECT_TRUE(image.HasTransparency());
 }
 
-TEST(Interlace, ParityToggles) {
-  const int parity = InterlaceParity();
-  ToggleInterlaceParity();
-  EXPECT_EQ(InterlaceParity(), 1 - parity);
-  ToggleInterlaceParity();
+TEST(Interlace, HalfFrameTakesTheParityOfAFrameNumber) {
+  EXPECT_EQ(HalfFrame(0), RowParity::kEven);
+  EXPECT_EQ(HalfFrame(7), RowParity::kOdd);
+  EXPECT_EQ(HalfFrame(-3), RowParity::kOdd);
 }
 
 }  // namespace

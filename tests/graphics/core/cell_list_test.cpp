@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "data/memory_stream.h"
-#include "graphics/core/interlace.h"
 #include "image_test_support.h"
 #include "platform/headless/display.h"
 
@@ -30,7 +29,7 @@ class CellListTest : public ::testing::Test {
   // Adds a frame's cells, renders it on black and tells how many bands it drew.
   int Frame(const std::function<void()>& add = [] {}, int limit = kNoLimit) {
     add();
-    cells.Render(kBlack, false, limit);
+    cells.Render(kBlack, RowParity::kEvery, limit);
     return cells.BandsDrawn();
   }
   // Renders until nothing is left to repeat.
@@ -108,7 +107,7 @@ TEST_F(CellListTest, CellsBeyondTheFrameAndBandLimitsAreDropped) {
   Square(0, 100, kWhite, 0, 2);
   Square(2, 100, kWhite, 0, 2);
   EXPECT_EQ(cells.CellCount(), TARGB8888CellDraw::kMaxCells);
-  cells.Render(kGreen, false, kNoLimit);
+  cells.Render(kGreen, RowParity::kEvery, kNoLimit);
   EXPECT_EQ(At(0, 100), kWhite);
   EXPECT_EQ(At(2, 100), kGreen);
   // A full frame of cells still gets its background over the whole screen.
@@ -119,7 +118,7 @@ TEST_F(CellListTest, CellsBeyondTheFrameAndBandLimitsAreDropped) {
     const int x = i % 32 * 2, y = i / 32;
     cells.AddFill(x, y, 1, kRed, 0, 0, x + 2, y + 1);
   }
-  cells.Render(kBlack, false, kNoLimit);
+  cells.Render(kBlack, RowParity::kEvery, kNoLimit);
   EXPECT_EQ(At(60, 1), kRed);
   EXPECT_EQ(At(62, 1), kBlack);
 }
@@ -195,7 +194,7 @@ TEST_F(CellListTest, ThroughTheBandBufferTheFrameIsTheSame) {
   auto scene = [&](TARGB8888CellDraw& list) {
     list.AddFill(0, 0, 1, kWhite, 0, 0, 200, 200);
     list.AddImage(20, 170, {}, sprite.get(), 0, 1, {0, 0, 8, 8});
-    list.Render(kBlack, false, kNoLimit);
+    list.Render(kBlack, RowParity::kEvery, kNoLimit);
   };
   scene(cells);
   TARGB8888CellDraw buffered;
@@ -210,13 +209,13 @@ TEST_F(CellListTest, PresentSendsTheBandsDrawnToTheBackSurface) {
   ASSERT_TRUE(display.Open(kWidth, kHeight));
   auto scene = [&](int y) { return [&, y] { Square(10, y, kWhite); }; };
   Frame(scene(10));
-  ASSERT_TRUE(cells.Present(display, false, false));
+  ASSERT_TRUE(cells.Present(display, false, RowParity::kEvery));
   EXPECT_EQ(display.LastChangedRows(), (std::vector<RowSpan>{{0, kHeight}}));
   Settle(scene(10));
-  ASSERT_TRUE(cells.Present(display, false, false));
+  ASSERT_TRUE(cells.Present(display, false, RowParity::kEvery));
   EXPECT_TRUE(display.LastChangedRows().empty());
   Frame(scene(190));
-  ASSERT_TRUE(cells.Present(display, false, false));
+  ASSERT_TRUE(cells.Present(display, false, RowParity::kEvery));
   EXPECT_EQ(display.LastChangedRows(), (std::vector<RowSpan>{{0, 60}, {180, 240}}));
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) ASSERT_EQ(display.LastFrame()[size_t(y * kWidth + x)], At(x, y));
@@ -226,14 +225,13 @@ TEST_F(CellListTest, PresentSendsTheBandsDrawnToTheBackSurface) {
 TEST_F(CellListTest, AnInterlacedPresentWritesRowsOfOneParity) {
   platform::HeadlessDisplay display;
   ASSERT_TRUE(display.Open(kWidth, kHeight));
-  cells.Render(kBlack, false, kNoLimit);
-  cells.Present(display, true, false);
-  cells.Render(kWhite, false, kNoLimit);
-  cells.Present(display, true, true);
-  EXPECT_FALSE(InterlaceMode());
+  cells.Render(kBlack, RowParity::kEvery, kNoLimit);
+  cells.Present(display, true, RowParity::kEvery);
+  cells.Render(kWhite, RowParity::kEvery, kNoLimit);
+  cells.Present(display, true, RowParity::kOdd);
   const auto frame = display.LastFrame();
   for (int y = 0; y < 4; ++y) {
-    EXPECT_EQ(frame[size_t(y * kWidth)], y % 2 == InterlaceParity() ? kWhite : kBlack) << y;
+    EXPECT_EQ(frame[size_t(y * kWidth)], y % 2 == 1 ? kWhite : kBlack) << y;
   }
 }
 

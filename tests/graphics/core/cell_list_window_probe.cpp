@@ -96,9 +96,9 @@ int main(int argc, char** argv) {
     cells.AddImage(0, 30, {.mode = 2}, &caption, 0, 10, {0, 0, kWidth, 64});
     const int sprite = 20 + int(std::min<uint64_t>(frame, 10)) * 8;
     cells.AddFill(sprite, 150, 2, 0xC0E04020, 0, 20, sprite + 40, 170);
-    cells.Render(0xFF000000, false, TARGB8888CellDraw::kNoLayerLimit);
-    cells.Present(window, false, false);
-    cells.Present(headless, false, false);
+    cells.Render(0xFF000000, RowParity::kEvery, TARGB8888CellDraw::kNoLayerLimit);
+    cells.Present(window, false, RowParity::kEvery);
+    cells.Present(headless, false, RowParity::kEvery);
     if (frame == 20) {
       const auto shown = window.LastFrame(), expected = headless.LastFrame();
       if (!std::equal(shown.begin(), shown.end(), expected.begin(), expected.end())) {

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "graphics/core/argb_image.h"
-#include "graphics/core/interlace.h"
 #include "image_test_support.h"
 
 namespace nax {
@@ -61,11 +60,8 @@ TEST(WriteToSurface, ConvertsToEachFormatInItsUnits) {
 TEST(WriteToSurface, HalfFrameDrawingWritesOneParityOfSurfaceRows) {
   auto image = MakeImage(2, 4, 0xFF102030);
   std::vector<uint32_t> memory(8, 0);
-  if (InterlaceParity() != 0) ToggleInterlaceParity();
-  SetInterlaceMode(true);
   image->WriteToSurface({2, 4, 8, reinterpret_cast<uint8_t*>(memory.data()), 32, 0}, 0, 0,
-                        {0, 0, 2, 4});
-  SetInterlaceMode(false);
+                        {0, 0, 2, 4}, {.rows = RowParity::kEven});
   EXPECT_EQ(memory, (std::vector<uint32_t>{0xFF102030, 0xFF102030, 0, 0, 0xFF102030,
                                            0xFF102030, 0, 0}));
 }

@@ -120,7 +120,7 @@ uint32_t DrawnPixel(AnimationFixture& f) {
   TARGB8888CellDraw cells;
   cells.SetScreenSize(8, 8);
   f.animation.Draw(cells, 0, 0, 0, 255);
-  cells.Render(0xFF000000, false, TARGB8888CellDraw::kNoLayerLimit);
+  cells.Render(0xFF000000, RowParity::kEvery, TARGB8888CellDraw::kNoLayerLimit);
   return cells.Screen().Pixel(0, 0) | 0xFF000000;
 }
 
