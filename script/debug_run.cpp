@@ -16,7 +16,7 @@ void TNaxScript::RunToLine(int32_t line, bool fast) {
   objects_.RecordStates();
   objects_.SetDeferDisplayChanges(true);
   collaborators_.sound->SuspendUpdates(true);
-  if (collaborators_.stage) collaborators_.stage->SuspendUpdates(true);
+  collaborators_.stage->SuspendUpdates(true);
 }
 
 void TNaxScript::CheckDebugRunTarget() {
@@ -34,10 +34,10 @@ void TNaxScript::EndDebugRun() {
     objects_.SetDeferDisplayChanges(false);
     objects_.ApplyRecordedStates();
     collaborators_.sound->SuspendUpdates(false);
-    if (collaborators_.stage) collaborators_.stage->SuspendUpdates(false);
+    collaborators_.stage->SuspendUpdates(false);
   }
   collaborators_.input->Reset();
-  if (collaborators_.stage) collaborators_.stage->ResetCells();
+  collaborators_.stage->ResetCells();
 }
 
 }  // namespace nax

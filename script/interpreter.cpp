@@ -22,7 +22,6 @@ using text::operator""_sj;
 namespace {
 
 constexpr int32_t kRunningTimeLimit = 0x0FFFFFFF;
-constexpr uint32_t kClearedScreen = 0xFF000000;
 
 bool CountsDown(WaitKind kind) {
   // These two hold an absolute target (a running time, a channel position), not a delay.
@@ -79,7 +78,7 @@ void TNaxScript::Reset() {
   reader_.Reset();
   reader_.ResetReplacements();
   pathList_.Clear();
-  if (collaborators_.stage) collaborators_.stage->Reset();
+  collaborators_.stage->Reset();
   collaborators_.overlays->Reset();
   collaborators_.systemKeys->Clear();
   thread_.Restart();
@@ -91,7 +90,7 @@ void TNaxScript::Reset() {
   holdSteps_ = 0;
   freezeSteps_ = 0;
   noticeLabel_.clear();
-  if (collaborators_.stage) collaborators_.stage->ResetCells();
+  collaborators_.stage->ResetCells();
   Compose(RowParity::kEvery, true, kNoLayerLimit);
 }
 
@@ -121,14 +120,12 @@ void TNaxScript::Step(int32_t elapsedMs, bool processInput) {
   const int32_t elapsed = AdvanceTime(elapsedMs);
   if (elapsed > 0) {
     UpdateSystemButtons();
-    if (ScriptStage* stage = collaborators_.stage) {
-      stage->AdvanceCamera(elapsed);
-      objects_.SetOffset(stage->CameraOffset());
-    }
+    collaborators_.stage->AdvanceCamera(elapsed);
+    objects_.SetOffset(collaborators_.stage->CameraOffset());
     collaborators_.overlays->Advance(elapsed, WaitCursorLabel(), noticeLabel_);
     noticeLabel_.clear();
     objects_.Advance(state_.selectionMask, elapsed, kDisplayKinds);
-    if (collaborators_.stage) collaborators_.stage->AdvanceCompositor(elapsed);
+    collaborators_.stage->AdvanceCompositor(elapsed);
   }
   autoReadDelay_ = std::max(0, autoReadDelay_ - elapsed);
   RunPieces();
@@ -223,18 +220,10 @@ void TNaxScript::Compose(RowParity rows, bool overlays, int32_t layerLimit) {
     return;
   }
   ScriptStage* stage = collaborators_.stage;
-  if (!stage) {
-    ClearScreen();
-    return;
-  }
   if (state_.readMode == ReadMode::kWindowHidden) overlays = false;
   if (overlays) collaborators_.overlays->Draw(stage->Cells());
   objects_.Draw(stage->Cells(), state_.outputMask, kDisplayKinds, overlays);
   stage->BuildFrame(screen_, rows, layerLimit);
-}
-
-void TNaxScript::ClearScreen() {
-  if (!screen_.Empty()) screen_.FillRect({0, 0, screen_.Width(), screen_.Height()}, kClearedScreen);
 }
 
 // ---- Services for commands ----
@@ -264,7 +253,7 @@ TNaxObjectManager& TNaxScript::CommandObjects() {
 }
 
 void TNaxScript::ResetCellDrawing() {
-  if (collaborators_.stage) collaborators_.stage->ResetCells();
+  collaborators_.stage->ResetCells();
 }
 
 TNaxPath& TNaxScript::PathList() { return state_.sharedObjects ? Root().pathList_ : pathList_; }

@@ -245,7 +245,6 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
   // Runs to a line.
   void CheckDebugRunTarget();
   void EndDebugRun();
-  void ClearScreen();
 
   const DataLookup& data_;
   ErrorLog& log_;

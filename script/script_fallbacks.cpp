@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "data/label_log.h"
+#include "graphics/core/cell_list.h"
 #include "data/runtime_random.h"
 #include "data/shared_random.h"
 #include "engine/message_table.h"
@@ -34,6 +35,27 @@ class NoSound final : public ScriptSound {
   double StreamPositionSeconds(int32_t) const override { return 0.0; }
   bool VoicePlaying() const override { return false; }
   void SuspendUpdates(bool) override {}
+};
+
+// No compositor: the cells are dropped and the frame is the cleared screen.
+class NoStage final : public ScriptStage {
+ public:
+  static constexpr uint32_t kClearedScreen = 0xFF000000;
+
+  void Reset() override { cells_.ClearAll(); }
+  void ResetCells() override { cells_.ClearAll(); }
+  void AdvanceCamera(int32_t) override {}
+  ScreenPoint CameraOffset() const override { return {}; }
+  void AdvanceCompositor(int32_t) override {}
+  TARGB8888CellDraw& Cells() override { return cells_; }
+  void BuildFrame(TARGB8888& screen, RowParity, int32_t) override {
+    cells_.ClearAll();
+    if (!screen.Empty()) screen.FillRect({0, 0, screen.Width(), screen.Height()}, kClearedScreen);
+  }
+  void SuspendUpdates(bool) override {}
+
+ private:
+  TARGB8888CellDraw cells_;
 };
 
 class NoOverlays final : public ScriptOverlays {
@@ -76,6 +98,7 @@ struct ScriptFallbacks::Parts {
   NoInput input;
   NoSystemKeys systemKeys;
   NoSound sound;
+  NoStage stage;
   NoOverlays overlays;
   NoPlugins plugins;
 };
@@ -99,6 +122,7 @@ ScriptCollaborators ScriptFallbacks::Complete(ScriptCollaborators given) {
   fill(given.input, parts.input);
   fill(given.systemKeys, parts.systemKeys);
   fill(given.sound, parts.sound);
+  fill(given.stage, parts.stage);
   fill(given.overlays, parts.overlays);
   fill(given.plugins, parts.plugins);
   return given;
