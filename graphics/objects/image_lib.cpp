@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -32,6 +33,9 @@ int32_t RoundEven(double value) {
                               double(std::numeric_limits<int32_t>::max()));
   return int32_t(std::nearbyint(limited));
 }
+
+// Positions from save data may be anything: offsets are taken in 64 bits, kept within 32.
+int Clamped(int64_t value) { return int(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 bool IsMemoryName(std::string_view name) { return name.starts_with("$$$"); }
 
@@ -194,9 +198,12 @@ int TImageLib::AnchorY() const {
 void TImageLib::Draw(TARGB8888CellDraw& cells, uint32_t mask, int dy, int dx) {
   if ((mask & drawMask_) == 0 || !visible_ || names_[0].empty() || alpha_ == 0) return;
   bool viewEmpty = view_[0] == view_[2] || view_[1] == view_[3];
-  int64_t mx = int64_t(mouseX_) - (to_[0] - AnchorX()), my = int64_t(mouseY_) - (to_[1] - AnchorY());
+  int64_t mx = int64_t(mouseX_) - to_[0] + AnchorX(), my = int64_t(mouseY_) - to_[1] + AnchorY();
   bool inside = view_[0] <= mx && mx < view_[2] && view_[1] <= my && my < view_[3];
-  if (viewEmpty || inside) animation_.Draw(cells, dx + x_ - AnchorX(), dy + y_ - AnchorY(), z_, alpha_);
+  if (viewEmpty || inside) {
+    animation_.Draw(cells, Clamped(int64_t(dx) + x_ - AnchorX()),
+                    Clamped(int64_t(dy) + y_ - AnchorY()), z_, alpha_);
+  }
 }
 
 void TImageLib::Show() { visible_ = active_ = true; }
@@ -446,7 +453,8 @@ void TImageLib::SetFilter(int index, std::string_view filter) {
 }
 
 bool TImageLib::HitTest(int x, int y) const {
-  return animation_.HitTest(x - (to_[0] - AnchorX()), y - (to_[1] - AnchorY()));
+  return animation_.HitTest(Clamped(int64_t(x) - to_[0] + AnchorX()),
+                            Clamped(int64_t(y) - to_[1] + AnchorY()));
 }
 
 // ---- Persistent state ----
