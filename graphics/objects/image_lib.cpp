@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -34,8 +33,10 @@ int32_t RoundEven(double value) {
   return int32_t(std::nearbyint(limited));
 }
 
-// Positions from save data may be anything: offsets are taken in 64 bits, kept within 32.
-int Clamped(int64_t value) { return int(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+// Positions from save data or scripts may be anything: offsets are taken in 64 bits and
+// kept within a range far off any screen, where the animation's own offsets cannot overflow.
+constexpr int64_t kFar = int64_t(1) << 24;
+int Clamped(int64_t value) { return int(std::clamp(value, -kFar, kFar)); }
 
 bool IsMemoryName(std::string_view name) { return name.starts_with("$$$"); }
 
@@ -196,13 +197,14 @@ int TImageLib::AnchorY() const {
 }
 
 void TImageLib::Draw(TARGB8888CellDraw& cells, uint32_t mask, int dy, int dx) {
-  if ((mask & drawMask_) == 0 || !visible_ || names_[0].empty() || alpha_ == 0) return;
+  int alpha = std::clamp(alpha_, 0, 255);
+  if ((mask & drawMask_) == 0 || !visible_ || names_[0].empty() || alpha == 0) return;
   bool viewEmpty = view_[0] == view_[2] || view_[1] == view_[3];
   int64_t mx = int64_t(mouseX_) - to_[0] + AnchorX(), my = int64_t(mouseY_) - to_[1] + AnchorY();
   bool inside = view_[0] <= mx && mx < view_[2] && view_[1] <= my && my < view_[3];
   if (viewEmpty || inside) {
     animation_.Draw(cells, Clamped(int64_t(dx) + x_ - AnchorX()),
-                    Clamped(int64_t(dy) + y_ - AnchorY()), z_, alpha_);
+                    Clamped(int64_t(dy) + y_ - AnchorY()), Clamped(z_), alpha);
   }
 }
 
