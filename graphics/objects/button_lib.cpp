@@ -40,7 +40,9 @@ void TButtonLib::MouseMove(uint32_t mask, int x, int y) {
     SwitchTo("*OnCheck", false);
     return;
   }
-  struct Release { std::string_view on, off; };
+  struct Release {
+    std::string_view on, off;
+  };
   for (Release release : {Release{"*OnLock", "*OffLock"}, Release{"*OnCheck", "*OffCheck"},
                           Release{"*OnClick", "*OffClick"}}) {
     if (CurrentLabelIs(release.on)) {

@@ -111,14 +111,15 @@ int32_t Ease(int32_t from, int32_t to, int kind, int64_t d, SharedRandom& random
     case 2: {
       double u = 1 - t;
       return RoundEven((u * u * u * a + (3 * t * t * t - 6 * t * t + 4) * a +
-                        (-3 * t * t * t + 3 * t * t + 3 * t + 1) * b + t * t * t * b) / 6);
+                        (-3 * t * t * t + 3 * t * t + 3 * t + 1) * b + t * t * t * b) /
+                       6);
     }
     case 3: return RoundEven(mix(1 - std::pow(1 - t, 2.4)));
     case 4: return RoundEven(mix(std::pow(t, 2.4)));
     case 5: {
       double m = b - a, t2 = t * t, t3 = t2 * t;
-      return RoundEven((2 * t3 - 3 * t2 + 1) * a + (t3 - 2 * t2 + t) * m +
-                       (-2 * t3 + 3 * t2) * b + (t3 - t2) * m);
+      return RoundEven((2 * t3 - 3 * t2 + 1) * a + (t3 - 2 * t2 + t) * m + (-2 * t3 + 3 * t2) * b +
+                       (t3 - t2) * m);
     }
     case 6: {
       int32_t r = random.Draw(40);
@@ -179,7 +180,8 @@ void TImageLib::Update(uint32_t, int64_t elapsed) {
   alpha_ = Ease(alphaFrom_, alphaTo_, 1, a, random);
   if (!visible_) return;
   animation_.AdvanceTime(pause_ ? 0 : elapsed);
-  if (hit_ != std::array<int32_t, 4>{}) animation_.AddHitRect(hit_[0], hit_[1], hit_[2], hit_[3], z_);
+  if (hit_ != std::array<int32_t, 4>{})
+    animation_.AddHitRect(hit_[0], hit_[1], hit_[2], hit_[3], z_);
   if (animation_.CurrentMotion() != lastMotion_) {
     lastMotion_ = animation_.CurrentMotion();
     if (onMotion) onMotion();
@@ -331,7 +333,8 @@ bool TImageLib::SetImage(std::string_view main, std::string_view part1, std::str
   }
   for (int i = 1; i < 5; ++i) {
     if (names[size_t(i)].empty()) continue;
-    if (auto part = Open(names[size_t(i)], i, fromSavedState, key)) animation_.ReplaceImage(i - 1, part.get(), key);
+    if (auto part = Open(names[size_t(i)], i, fromSavedState, key))
+      animation_.ReplaceImage(i - 1, part.get(), key);
   }
   names_ = names;
   ApplyFilters();
@@ -374,8 +377,8 @@ std::unique_ptr<MemoryStream> TImageLib::Open(const std::string& name, int slot,
 
 bool TImageLib::SetRect(int left, int top, int right, int bottom, uint32_t colour) {
   char description[80];
-  std::snprintf(description, sizeof description, "rect,%d,%d,%d,%d,$%.8x", left, top, right,
-                bottom, colour);
+  std::snprintf(description, sizeof description, "rect,%d,%d,%d,%d,$%.8x", left, top, right, bottom,
+                colour);
   return SetImage(description);
 }
 
@@ -475,8 +478,8 @@ void TImageLib::SyncBlock(Serializer& s) {
   for (int32_t& value : view_) s.I32(value);
   for (int32_t& value : from_) s.I32(value);
   for (int32_t& value : to_) s.I32(value);
-  for (int32_t* field : {&moveRemaining_, &moveTotal_, &alphaFrom_, &alphaTo_, &alphaRemaining_,
-                         &alphaTotal_}) {
+  for (int32_t* field :
+       {&moveRemaining_, &moveTotal_, &alphaFrom_, &alphaTo_, &alphaRemaining_, &alphaTotal_}) {
     s.I32(*field);
   }
   s.U8(easing_);
@@ -556,7 +559,8 @@ void TImageLib::RestoreAnimationState() {
   SetSoundVolume(soundVolume_);
   SetLipSyncChannel(lipSyncChannel_);
   SetSoundChannel(soundChannel_);
-  if (hit_ != std::array<int32_t, 4>{}) animation_.AddHitRect(hit_[0], hit_[1], hit_[2], hit_[3], z_);
+  if (hit_ != std::array<int32_t, 4>{})
+    animation_.AddHitRect(hit_[0], hit_[1], hit_[2], hit_[3], z_);
   if (visible) {
     Show();
     active_ = active;  // Show also activates; a disabled-but-visible object stays inert

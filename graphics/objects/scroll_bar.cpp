@@ -162,8 +162,8 @@ void TImageScrollBar::Restore() {
 
 void TImageScrollBar::SyncBlock(Serializer& s) {
   for (int32_t& value : position_) s.I32(value);
-  for (int32_t* field : {&thumbWidth_, &thumbHeight_, &trackWidth_, &trackHeight_, &start_, &end_,
-                         &orientation_}) {
+  for (int32_t* field :
+       {&thumbWidth_, &thumbHeight_, &trackWidth_, &trackHeight_, &start_, &end_, &orientation_}) {
     s.I32(*field);
   }
   s.ShortString(trackName_, kNameField);

@@ -48,9 +48,13 @@ struct World {
 
   World() {
     data.OnDataExists = [](const std::string&) { return true; };
-    data.OnDataLoad = [this](const std::string&) { return std::make_unique<MemoryStream>(animation); };
+    data.OnDataLoad = [this](const std::string&) {
+      return std::make_unique<MemoryStream>(animation);
+    };
   }
-  ImageServices Services() { return {{images, sounds, random, nullptr, messageAlpha}, data, runtimeRandom}; }
+  ImageServices Services() {
+    return {{images, sounds, random, nullptr, messageAlpha}, data, runtimeRandom};
+  }
 };
 
 template <typename Object, typename Play>

@@ -14,8 +14,8 @@ struct ButtonTest : ::testing::Test, DisplayFixture {
   ButtonTest() {
     files["full.b"] = LabelledAnimation({"*OffMouse", "*OnMouse", "*OnClick", "*OffClick",
                                          "*OnCheck", "*OffCheck", "*OnLock", "*OffLock"});
-    files["bare.b"] = LabelledAnimation({"*OffMouse", "*OnMouse", "*OnClick", "*OnCheck",
-                                         "*OnLock"});
+    files["bare.b"] =
+        LabelledAnimation({"*OffMouse", "*OnMouse", "*OnClick", "*OnCheck", "*OnLock"});
   }
   TButtonLib button{Image()};
   void Open(const char* name) {
@@ -31,7 +31,7 @@ TEST_F(ButtonTest, ClickSwitchesCountsDownAndCallsTheHook) {
   int clicks = 0;
   button.onClick = [&] { ++clicks; };
   EXPECT_FALSE(button.ButtonClick(255, 50, 5));  // off the hit area
-  EXPECT_FALSE(button.ButtonClick(0, 5, 5));    // the mask does not match
+  EXPECT_FALSE(button.ButtonClick(0, 5, 5));     // the mask does not match
   EXPECT_TRUE(button.ButtonClick(255, 5, 5));
   EXPECT_EQ(Label(), "*OnClick");
   EXPECT_EQ(clicks, 1);
@@ -57,8 +57,13 @@ TEST_F(ButtonTest, CheckedButtonShowsOnCheckAndIsNotSwitchedByAClick) {
 }
 
 TEST_F(ButtonTest, LockAndCheckFallBackToOffMouse) {
-  struct Row { const char* file; const char* afterUnlock; const char* afterUncheck; };
-  for (Row row : {Row{"full.b", "*OffLock", "*OffCheck"}, Row{"bare.b", "*OffMouse", "*OffMouse"}}) {
+  struct Row {
+    const char* file;
+    const char* afterUnlock;
+    const char* afterUncheck;
+  };
+  for (Row row :
+       {Row{"full.b", "*OffLock", "*OffCheck"}, Row{"bare.b", "*OffMouse", "*OffMouse"}}) {
     Open(row.file);
     int on = 0, off = 0;
     button.onCheck = [&] { ++on; };

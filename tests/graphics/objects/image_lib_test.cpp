@@ -22,14 +22,18 @@ struct ImageTest : ::testing::Test, DisplayFixture {
 };
 
 TEST(Ease, FollowsEachKindAcrossTheMove) {
-  struct Row { int kind; int64_t d; int32_t value; };
+  struct Row {
+    int kind;
+    int64_t d;
+    int32_t value;
+  };
   const Row rows[] = {
-      {1, 0, 0}, {1, 256, 256}, {1, 512, 512}, {1, 1023, 1023}, {1, 1024, 1024}, {1, -5, 0},
-      {2, 0, 171}, {2, 256, 325}, {2, 512, 512}, {2, 1023, 853}, {2, 1024, 1024},
-      {3, 0, 0}, {3, 256, 511}, {3, 512, 830}, {3, 1023, 1024}, {3, 1024, 1024},
-      {4, 0, 0}, {4, 256, 37}, {4, 512, 194}, {4, 1023, 1022}, {4, 1024, 1024},
-      {5, 0, 0}, {5, 256, 256}, {5, 512, 512}, {5, 1023, 1023}, {5, 1024, 1024},
-      {9, 0, 1024}, {9, 512, 1024},
+      {1, 0, 0},       {1, 256, 256}, {1, 512, 512},  {1, 1023, 1023}, {1, 1024, 1024},
+      {1, -5, 0},      {2, 0, 171},   {2, 256, 325},  {2, 512, 512},   {2, 1023, 853},
+      {2, 1024, 1024}, {3, 0, 0},     {3, 256, 511},  {3, 512, 830},   {3, 1023, 1024},
+      {3, 1024, 1024}, {4, 0, 0},     {4, 256, 37},   {4, 512, 194},   {4, 1023, 1022},
+      {4, 1024, 1024}, {5, 0, 0},     {5, 256, 256},  {5, 512, 512},   {5, 1023, 1023},
+      {5, 1024, 1024}, {9, 0, 1024},  {9, 512, 1024},
   };
   SharedRandom random;
   for (const Row& row : rows) {
@@ -77,7 +81,9 @@ TEST_F(ImageTest, AnchorsShiftTheReferencePoint) {
   ASSERT_TRUE(image.SetImage("btn.b"));  // 40 x 20 canvas
   image.Show();
   image.MoveTo(100, 50, 0, 0);
-  struct Row { int h, v, left, top; };
+  struct Row {
+    int h, v, left, top;
+  };
   for (Row row : {Row{0, 0, 100, 50}, Row{1, 1, 80, 40}, Row{2, 2, 60, 30}}) {
     image.SetAnchor(row.h, row.v);
     image.Update(255, 0);
@@ -110,6 +116,8 @@ TEST_F(ImageTest, DrawNeedsMaskVisibilityNameAlphaAndTheMouseInTheView) {
   image.MouseMove(255, 10, 9);
   EXPECT_FALSE(drawn());
   image.SetViewRect(0, 0, 0, 10);
+  image.FadeTo(100000, 0);  // an alpha out of range draws opaque
+  EXPECT_TRUE(drawn());
   image.FadeTo(0, 0);
   EXPECT_FALSE(drawn());
 }

@@ -31,7 +31,10 @@ struct ScrollBarTest : ::testing::Test, DisplayFixture {
 TEST_F(ScrollBarTest, ThumbFollowsTheValue) {
   Open();
   bar.SetPosition(100, 50, 3);
-  struct Row { int value; int x; };
+  struct Row {
+    int value;
+    int x;
+  };
   for (Row row : {Row{0, 100}, Row{50, 190}, Row{100, 280}, Row{150, 280}, Row{-3, 100}}) {
     bar.SetValue(row.value);
     EXPECT_EQ(bar.Thumb().X(), row.x) << row.value;
