@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/serializer.h"
+#include "graphics/core/png_writer.h"
 #include "tests/graphics/objects/display_fixture.h"
 
 namespace nax {
@@ -210,6 +211,14 @@ TEST_F(ImageTest, DeferredChangesAreRecordedAndRestoreAppliesThem) {
   EXPECT_TRUE(image.Visible());
   EXPECT_TRUE(image.Active());
   EXPECT_EQ(image.CurrentMotion(), 1);
+
+  deferred = true;
+  image.Disable();  // hides at once, even with a "*Disable" motion
+  EXPECT_FALSE(image.Visible());
+  deferred = false;
+  image.Restore();
+  EXPECT_FALSE(image.Visible());
+  EXPECT_EQ(image.MainName(), "btn.b");
 }
 
 TEST_F(ImageTest, MotionHookSeesMotionsChange) {
@@ -259,9 +268,12 @@ TEST_F(ImageTest, BlockFieldsSitAtTheirOffsets) {
 }
 
 TEST_F(ImageTest, StateRoundTripsWithRegistersFiltersAndMemorySlots) {
-  files["$$$opaque.bmp"] = PictureBytes(4, 4, 0xFF336699);
+  TARGB8888 shot;
+  shot.SetSize(4, 4);
+  shot.FillRect({0, 0, 4, 4}, 0xFF336699);
+  files["$$$shot.png"] = EncodePng(shot);  // not ".bmp": still found after a load
   files["$$$clear.bmp"] = PictureBytes(4, 4, 0x80112233);
-  ASSERT_TRUE(image.SetImage("$$$opaque.bmp", "$$$clear.bmp"));
+  ASSERT_TRUE(image.SetImage("$$$shot.png", "$$$clear.bmp"));
   image.Show();
   image.SetFilter(0, "mirror");
   image.MoveTo(30, 40, 5, 0);
@@ -276,7 +288,7 @@ TEST_F(ImageTest, StateRoundTripsWithRegistersFiltersAndMemorySlots) {
   MemoryStream stream(bytes);
   ASSERT_TRUE(copy.LoadState(stream));
   EXPECT_TRUE(other.opened.empty());
-  EXPECT_EQ(copy.MainName(), "$$$opaque.bmp");
+  EXPECT_EQ(copy.MainName(), "$$$shot.png");
   EXPECT_EQ(copy.ImageWidth(), 4);
   EXPECT_TRUE(copy.Visible());
   EXPECT_EQ(copy.X(), 30);
