@@ -101,7 +101,7 @@ void EncodeForSave(const std::string& name, const std::vector<uint8_t>& data,
 
 }  // namespace
 
-int32_t Ease(int32_t from, int32_t to, int kind, int64_t d, SharedRandom& random) {
+int32_t EaseMove(int32_t from, int32_t to, int kind, int64_t d, SharedRandom& random) {
   if (d < 0) return from;
   if (d >= 1024) return to;
   double t = double(d) / 1024.0, a = from, b = to;
@@ -171,13 +171,13 @@ void TImageLib::Update(uint32_t, int64_t elapsed) {
   moveRemaining_ = int32_t(std::max<int64_t>(0, int64_t(moveRemaining_) - elapsed));
   int64_t d = moveTotal_ <= 0 ? 1024 : 1024 - int64_t(moveRemaining_) * 1024 / moveTotal_;
   SharedRandom& random = services_.animation.random;
-  x_ = Ease(from_[0], to_[0], easing_, d, random);
-  y_ = Ease(from_[1], to_[1], easing_, d, random);
+  x_ = EaseMove(from_[0], to_[0], easing_, d, random);
+  y_ = EaseMove(from_[1], to_[1], easing_, d, random);
   double t = double(std::clamp<int64_t>(d, 0, 1024)) / 1024.0;
   z_ = RoundEven(double(from_[2]) * (1 - t) + double(to_[2]) * t);
   alphaRemaining_ = int32_t(std::max<int64_t>(0, int64_t(alphaRemaining_) - elapsed));
   int64_t a = alphaTotal_ <= 0 ? 1024 : 1024 - int64_t(alphaRemaining_) * 1024 / alphaTotal_;
-  alpha_ = Ease(alphaFrom_, alphaTo_, 1, a, random);
+  alpha_ = EaseMove(alphaFrom_, alphaTo_, 1, a, random);
   if (!visible_) return;
   animation_.AdvanceTime(pause_ ? 0 : elapsed);
   if (hit_ != std::array<int32_t, 4>{})

@@ -27,8 +27,9 @@ struct ImageServices {
   RuntimeRandom& random;  // the run-time generator: cache keys of in-memory pictures
 };
 
-// Ease(from, to, kind, d) with d the progress in 1/1024; kind 6 draws from `random`.
-int32_t Ease(int32_t from, int32_t to, int kind, int64_t d, SharedRandom& random);
+// The eased position of a move or fade at progress d (1/1024 of the way); kind 6 shakes
+// by the shared sequence `random`.
+int32_t EaseMove(int32_t from, int32_t to, int kind, int64_t d, SharedRandom& random);
 
 class TImageLib {
  public:

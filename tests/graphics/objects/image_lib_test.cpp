@@ -22,7 +22,7 @@ struct ImageTest : ::testing::Test, DisplayFixture {
   TImageLib image{Image(), &deferred};
 };
 
-TEST(Ease, FollowsEachKindAcrossTheMove) {
+TEST(EaseMove, FollowsEachKindAcrossTheMove) {
   struct Row {
     int kind;
     int64_t d;
@@ -38,19 +38,19 @@ TEST(Ease, FollowsEachKindAcrossTheMove) {
   };
   SharedRandom random;
   for (const Row& row : rows) {
-    EXPECT_EQ(Ease(0, 1024, row.kind, row.d, random), row.value) << row.kind << " " << row.d;
+    EXPECT_EQ(EaseMove(0, 1024, row.kind, row.d, random), row.value) << row.kind << " " << row.d;
   }
 }
 
-TEST(Ease, KindSixShakesAroundKindThreeByTheSharedSequence) {
+TEST(EaseMove, KindSixShakesAroundKindThreeByTheSharedSequence) {
   SharedRandom random, copy;
   for (int64_t d : {0, 256, 512, 1023}) {
     double t = double(d) / 1024;
     int32_t r = copy.Draw(40);
-    int32_t expected = Ease(0, 1024, 3, d, copy) + int32_t(std::nearbyint((r - 20) * (1 - t)));
-    EXPECT_NEAR(Ease(0, 1024, 6, d, random), expected, 1) << d;
+    int32_t expected = EaseMove(0, 1024, 3, d, copy) + int32_t(std::nearbyint((r - 20) * (1 - t)));
+    EXPECT_NEAR(EaseMove(0, 1024, 6, d, random), expected, 1) << d;
   }
-  EXPECT_EQ(Ease(0, 1024, 6, 1024, random), 1024);
+  EXPECT_EQ(EaseMove(0, 1024, 6, 1024, random), 1024);
 }
 
 TEST_F(ImageTest, MoveStartsFromThePreviousTarget) {
