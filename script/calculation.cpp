@@ -123,7 +123,15 @@ ScriptValue TNaxCalculation::Evaluate(std::string_view expression, int32_t scope
 }
 
 ScriptValue TNaxCalculation::EvaluateTokens(std::string_view expression, int32_t scope) {
-  TokenizedExpression tokenized = TokenizeExpression(expression);
+  const std::shared_ptr<const TokenizedExpression> prepared =
+      expressions_.Get(expression, [](std::string_view text) {
+        TokenizedExpression tokenized = TokenizeExpression(text);
+        if (tokenized.error == TokenizedExpression::Error::kNone) {
+          tokenized.tokens = ToPostfix(std::move(tokenized.tokens));
+        }
+        return tokenized;
+      });
+  const TokenizedExpression& tokenized = *prepared;
   for (const Increment& increment : tokenized.increments) {
     const std::string& operand = increment.operand;
     Evaluate(operand + "=" + operand + (increment.delta > 0 ? "+1" : "-1"), scope);
@@ -138,15 +146,16 @@ ScriptValue TNaxCalculation::EvaluateTokens(std::string_view expression, int32_t
     case TokenizedExpression::Error::kNone:
       break;
   }
-  return RunPostfix(ToPostfix(std::move(tokenized.tokens)), scope);
+  return RunPostfix(tokenized.tokens, scope);
 }
 
 // Operands go on the stack unresolved, so an assignment still sees its target's name.
-ScriptValue TNaxCalculation::RunPostfix(std::vector<ExpressionToken> postfix, int32_t scope) {
+ScriptValue TNaxCalculation::RunPostfix(const std::vector<ExpressionToken>& postfix,
+                                        int32_t scope) {
   TValueStack stack;
-  for (ExpressionToken& token : postfix) {
+  for (const ExpressionToken& token : postfix) {
     if (!token.isOperator) {
-      stack.Push(ScriptValue::Token(std::move(token.operand)));
+      stack.Push(ScriptValue::Token(token.operand));
       continue;
     }
     ScriptValue right = stack.Pop();

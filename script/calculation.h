@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "script/prepared_texts.h"
 #include "script/expression_tokenizer.h"
 #include "script/script_error_reporter.h"
 #include "script/objects/value.h"
@@ -113,7 +114,7 @@ class TNaxCalculation {
   TValueData* FindInStore(StoreId store, std::string_view name, int32_t scope);
 
   ScriptValue EvaluateTokens(std::string_view expression, int32_t scope);
-  ScriptValue RunPostfix(std::vector<ExpressionToken> postfix, int32_t scope);
+  ScriptValue RunPostfix(const std::vector<ExpressionToken>& postfix, int32_t scope);
   ScriptValue Resolved(ScriptValue value, int32_t scope);
   ScriptValue ApplyAssignment(const ScriptValue& left, ScriptValue right, int32_t scope);
   ScriptValue ReadVariable(std::string_view reference, std::string_view token, int32_t scope);
@@ -128,6 +129,8 @@ class TNaxCalculation {
                     const ScriptValue& value, bool ignoreFlags);
 
   ScriptErrorReporter reporter_;
+  // Tokens in postfix order (as long as cutting found no error), by expression text.
+  PreparedTexts<TokenizedExpression> expressions_;
   std::array<TValue, 3> ownStores_;
   std::array<TValue*, 3> stores_;
   int nesting_ = 0;       // nested evaluations under way

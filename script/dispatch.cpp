@@ -22,8 +22,9 @@ bool TNaxScript::ExecutePiece(std::string_view text) {
   const std::string_view piece = text::Trim(text);
   if (piece.empty()) return true;
   const size_t linesBefore = log_.Lines().size();
-  const bool accepted = piece[0] == '\\' || piece[0] == '@' ? Dispatch(CommandPiece::Parse(piece))
-                                                            : ConfirmTextOutsideCommand(piece);
+  const bool accepted = piece[0] == '\\' || piece[0] == '@'
+                            ? Dispatch(*pieces_.Get(piece, &CommandPiece::Parse))
+                            : ConfirmTextOutsideCommand(piece);
   // Only an error of this piece gets the position line.
   const bool failed = log_.ScriptErrorFlag() && log_.Lines().size() > linesBefore;
   if (failed) log_.LogLine("[位置]:"_sj + reader_.PositionText());

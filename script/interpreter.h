@@ -22,6 +22,7 @@
 #include "script/command_context.h"
 #include "script/interpreter_state.h"
 #include "script/object_callbacks.h"
+#include "script/prepared_texts.h"
 #include "script/objects/object_manager.h"
 #include "script/objects/object_types.h"
 #include "script/reader.h"
@@ -252,6 +253,8 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
   ScriptCollaborators collaborators_;
   TNaxReader reader_;
   TNaxCalculation calculation_;
+  // Command pieces split once, by their text.
+  PreparedTexts<CommandPiece> pieces_;
   TScriptThread thread_;
   TNaxObjectManager objects_;
   ObjectTypeRegistry types_;

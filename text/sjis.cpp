@@ -66,11 +66,15 @@ size_t Find(std::string_view haystack, std::string_view needle, size_t from, boo
   return std::string_view::npos;
 }
 
+// Folds as it goes: the read-text log hashes a name for every line a script enters.
 uint32_t NameHash(std::string_view name) {
-  std::string lowered = ToLower(name);
   uint32_t hash = 0;
-  for (size_t i = 0; i < lowered.size(); ++i) {
-    hash += uint32_t(static_cast<uint8_t>(lowered[i])) * uint32_t((i + 1) % 256);
+  for (size_t pos = 0, next = 0; pos < name.size(); pos = next) {
+    next = NextChar(name, pos);
+    for (size_t i = pos; i < next; ++i) {
+      const char byte = next - pos == 1 ? LowerByte(name[i]) : name[i];
+      hash += uint32_t(static_cast<uint8_t>(byte)) * uint32_t((i + 1) % 256);
+    }
   }
   return hash;
 }

@@ -1,0 +1,83 @@
+// A script's hot loop: every pass reads the same lines and expressions again, so the cost of
+// a piece decides how much of a frame's budget a loop of calculations takes. Pieces per
+// second of a loop with a calculation in it, and of an empty loop in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "data/data_lookup.h"
+#include "data/label_log.h"
+#include "engine/error_log.h"
+#include "engine/message_table.h"
+#include "engine/system_dialogs.h"
+#include "platform/files.h"
+#include "platform/headless/dialogs.h"
+#include "script/interpreter.h"
+#include "tests/platform/temp_folder.h"
+
+namespace nax {
+namespace {
+
+// A game folder with one script and an interpreter at its @@top.
+class LoopGame {
+ public:
+  explicit LoopGame(const std::string& script) {
+    platform::testing::WriteFixture(temp_.path() / "game/GameData/data0/main.s", script);
+    files_ = platform::FileSystem::Open(temp_.path() / "game", temp_.path() / "write", nullptr);
+    lookup_ = std::make_unique<DataLookup>(*files_, (temp_.path() / "mounts").native());
+    lookup_->FindDataRoots("GameData\\", "");
+    collaborators_.files = files_.get();
+    collaborators_.dialogs = &systemDialogs_;
+    collaborators_.readLog = &readLog_;
+    script_ = std::make_unique<TNaxScript>(*lookup_, log_, collaborators_);
+    script_->Init();
+    script_->RunLine("\\go,\"@@top\",\"main.s\"");
+  }
+  // One frame's worth of pieces.
+  void Step() { script_->Step(16, false); }
+  // The first script error, empty when there was none.
+  std::string Error() const { return log_.Lines().empty() ? std::string() : log_.Lines().front(); }
+
+ private:
+  platform::testing::TempFolder temp_;
+  std::unique_ptr<platform::FileSystem> files_;
+  std::unique_ptr<DataLookup> lookup_;
+  ErrorLog log_{nullptr};
+  std::ostringstream boxes_;
+  platform::HeadlessDialogs dialogs_{boxes_};
+  MessageTable messages_;
+  SystemDialogs systemDialogs_{dialogs_, messages_, "bench"};
+  TLabelLog readLog_;
+  ScriptCollaborators collaborators_;
+  std::unique_ptr<TNaxScript> script_;
+};
+
+// The loop restarts from @@loop when it ends, so every step is a full budget of its pieces
+// (two a pass: the body's piece and \next, or \next alone for the empty loop).
+void RunLoop(benchmark::State& state, const std::string& body) {
+  LoopGame game("@@top\n\\var,int,s\n\\var,int,i\n@@loop\n\\cal,s=0\n"
+                "\\for,i=0,i<1000000,i=i+1\n" + body + "\\next\n\\go,\"@@loop\"\n");
+  int64_t steps = 0;
+  for (auto _ : state) {
+    game.Step();
+    ++steps;
+  }
+  if (const std::string error = game.Error(); !error.empty()) state.SkipWithError(error.c_str());
+  // A step runs the default budget of 2,048 pieces.
+  state.SetItemsProcessed(steps * 2048);
+}
+
+void CalculationLoop(benchmark::State& state) { RunLoop(state, "\\cal,s=s+i\n"); }
+void EmptyLoop(benchmark::State& state) { RunLoop(state, ""); }
+
+BENCHMARK(CalculationLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EmptyLoop)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace nax
+
+BENCHMARK_MAIN();
