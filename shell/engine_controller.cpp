@@ -71,7 +71,8 @@ TNaxSystem::~TNaxSystem() {
   sound_.reset();
 }
 
-std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNaxSystemKey& keys) {
+std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNaxSystemKey& keys,
+                                                       std::unique_ptr<CompositorStage>& stage) {
   ScriptCollaborators collaborators;
   collaborators.files = &platform_.files();
   collaborators.dialogs = &engine_.dialogs;
@@ -89,7 +90,13 @@ std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNax
   collaborators.screenHeight = engine_.settings.game.screenHeight;
   collaborators.random = &engine_.random;
   collaborators.sharedRandom = &engine_.sharedRandom;
+  stage = std::make_unique<CompositorStage>(engine_.data, engine_.sharedRandom,
+                                            collaborators.screenWidth, collaborators.screenHeight);
+  collaborators.stage = stage.get();
   auto script = std::make_unique<TNaxScript>(engine_.data, engine_.errors, collaborators);
+  stage->SetComposeHook([raw = script.get()](RowParity rows, bool overlays, int32_t limit) {
+    raw->Compose(rows, overlays, limit);
+  });
   InstallObjectClasses(script->Types(), keys, parent != nullptr);
   script->PathList().SetFileLog(
       [this](const std::string& name) { fileLogWatch_.Count(fileLog_, name); });
@@ -126,9 +133,9 @@ bool TNaxSystem::Setup() {
     ReadFontList(engine_.settings, list->View(), platform_.fonts().Families());
   }
   ApplySettings();
-  gameScript_ = MakeInterpreter(nullptr, gameKeys_);
+  gameScript_ = MakeInterpreter(nullptr, gameKeys_, gameStage_);
   if (!gameScript_) return false;
-  systemScript_ = MakeInterpreter(gameScript_.get(), systemKeys_);
+  systemScript_ = MakeInterpreter(gameScript_.get(), systemKeys_, systemStage_);
   if (!systemScript_) return false;
   SetMode(EngineMode::kIdle);
   active_ = true;

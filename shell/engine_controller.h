@@ -20,6 +20,7 @@
 #include "engine/engine.h"
 #include "shell/frame_pacer.h"
 #include "shell/script_sound.h"
+#include "shell/script_stage.h"
 #include "sound/sound_channels.h"
 
 namespace nax {
@@ -90,7 +91,8 @@ class TNaxSystem {
   void InputEvent(const platform::Event& event) { input_.HandleEvent(event); }
 
  private:
-  std::unique_ptr<TNaxScript> MakeInterpreter(TNaxScript* parent, TNaxSystemKey& keys);
+  std::unique_ptr<TNaxScript> MakeInterpreter(TNaxScript* parent, TNaxSystemKey& keys,
+                                              std::unique_ptr<CompositorStage>& stage);
   void InstallObjectClasses(ObjectTypeRegistry& types, TNaxSystemKey& keys, bool systemThread);
   bool RunsThisFrame();
   void RunModeHandler(uint32_t elapsedMs);
@@ -142,6 +144,8 @@ class TNaxSystem {
   // Made before the interpreters and freed after them.
   std::unique_ptr<TSound> sound_;
   std::unique_ptr<TSoundScriptSound> scriptSound_;
+  std::unique_ptr<CompositorStage> gameStage_;
+  std::unique_ptr<CompositorStage> systemStage_;
   std::unique_ptr<TNaxScript> gameScript_;
   std::unique_ptr<TNaxScript> systemScript_;
   DebugData debugData_;
