@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/memory_stream.h"
+#include "data/serializer.h"
 #include "graphics/core/pixel.h"
 #include "platform/display.h"
 #include "text/file_names.h"
@@ -287,6 +288,108 @@ void TNaxGraphic::ResetAll() {
   cells_.ClearAll();
   RecreatePictures();
   background_ = kOpaqueBlack;
+}
+
+// ---- Save data ----
+
+namespace {
+
+constexpr size_t kRuleNameField = 128;
+constexpr size_t kStateZeros = 2050;  // the block is 2209 bytes
+constexpr int kJpegQuality = 90;
+
+}  // namespace
+
+bool TNaxGraphic::SaveState(MemoryStream& stream) {
+  Serializer writer = Serializer::Writing(stream);
+  SyncState(writer);
+  return writer.Ok();
+}
+
+bool TNaxGraphic::LoadState(MemoryStream& stream) {
+  ResetAll();
+  Serializer reader = Serializer::Reading(stream);
+  SyncState(reader);
+  if (!reader.Ok()) {
+    ResetAll();
+    return false;
+  }
+  background_ |= kOpaqueBlack;
+  NormaliseLoadedKind();
+  if (kind_ == TransitionKind::kWipeOut || kind_ == TransitionKind::kWipeBack) LoadRuleMap();
+  cells_.InvalidateAll();
+  redrawNeeded_ = true;
+  return true;
+}
+
+void TNaxGraphic::SyncState(Serializer& serializer) {
+  // The snapshot goes with every transition that draws from it.
+  bool snapshotSaved = kind_ != TransitionKind::kNone && kind_ != TransitionKind::kColourFade;
+  bool screenSaved = true;
+  serializer.U32(background_);
+  serializer.Bool(afterimage_);
+  serializer.ShortString(ruleName_, kRuleNameField);
+  serializer.Byte(kind_);
+  serializer.I32(elapsed_);
+  serializer.I32(duration_);
+  serializer.U32(colourTo_);
+  serializer.U32(colourFrom_);
+  serializer.U8(colourMode_);
+  serializer.U8(soundChannels_[0]);
+  serializer.U8(soundChannels_[1]);
+  serializer.I32(depth_);
+  serializer.Bool(snapshotSaved);
+  serializer.Bool(screenSaved);
+  serializer.Zeros(kStateZeros);
+  SyncPicture(serializer, snapshotSaved, "Capture.jpg", snapshot_);
+  SyncPicture(serializer, screenSaved, "Buffer.jpg", cells_.Screen());
+}
+
+// A picture's visible part as a JPEG: its name, its length and the bytes. Loading draws it
+// over an opaque black picture; the live pictures are never changed by saving (the
+// snapshot's alpha may hold a running wipe's rule map).
+void TNaxGraphic::SyncPicture(Serializer& serializer, bool flagged, std::string_view name,
+                              TARGB8888& picture) {
+  if (serializer.IsReading()) FillPicture(picture, kOpaqueBlack);
+  if (!flagged || !serializer.Ok()) return;
+  std::vector<uint8_t> bytes;
+  TARGB8888 visible;
+  if (serializer.IsWriting() && visible.SetSize(width_, height_)) {
+    CopyPicture(picture, visible, Visible());
+    MemoryStream jpeg;
+    visible.SaveJpegToStream(jpeg, kJpegQuality);
+    bytes.assign(jpeg.Bytes().begin(), jpeg.Bytes().end());
+  }
+  uint32_t length = uint32_t(bytes.size());
+  std::string storedName(name);
+  serializer.String16(storedName);
+  serializer.U32(length);
+  if (serializer.IsReading() && !serializer.Check(length <= serializer.Stream().Remaining())) {
+    return;
+  }
+  bytes.resize(length);
+  serializer.Bytes(bytes);
+  if (serializer.IsWriting() || !serializer.Ok()) return;
+  if (visible.LoadFromStream(MemoryStream(std::move(bytes)), name).Loaded()) {
+    CopyPicture(visible, picture, Visible());
+  }
+}
+
+// Kinds 6 and 7 end as 2 and 3 do; anything else unknown is no transition.
+void TNaxGraphic::NormaliseLoadedKind() {
+  switch (uint8_t(kind_)) {
+    case 6:
+      kind_ = TransitionKind::kFadeOut;
+      break;
+    case 7:
+      kind_ = TransitionKind::kFadeBack;
+      break;
+    case 0: case 1: case 2: case 3: case 4: case 5: case 8: case 9:
+      break;
+    default:
+      kind_ = TransitionKind::kNone;
+      break;
+  }
 }
 
 // ---- Pictures out ----

@@ -3,6 +3,7 @@
 // transitions, over the whole screen or only below a depth among the cells.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 namespace nax {
 
 class MemoryStream;
+class Serializer;
 
 namespace platform {
 class Display;
@@ -66,6 +68,13 @@ class TNaxGraphic {
   void EndTransition();
   void ResetAll();
 
+  // Channels the transition animation plays its sounds on.
+  void SetSoundChannels(uint8_t first, uint8_t second) { soundChannels_ = {first, second}; }
+  // The state block, then the snapshot while a transition holds one and the screen, as
+  // JPEG pictures. Loading replaces every transition field; false on a damaged record.
+  bool SaveState(MemoryStream& stream);
+  bool LoadState(MemoryStream& stream);
+
   // The presented picture, opaque, as a 32-bit bitmap.
   bool CaptureToStream(MemoryStream& stream);
   // The screen recomposed with the overlays at every depth, reduced to width × height.
@@ -86,6 +95,10 @@ class TNaxGraphic {
   void AddTransitionCells(int progress);
   void ComposeWorkPicture(int progress, RowParity rows);
   void RecreatePictures();
+  void SyncState(Serializer& serializer);
+  void SyncPicture(Serializer& serializer, bool flagged, std::string_view name,
+                   TARGB8888& picture);
+  void NormaliseLoadedKind();
   Rect Visible() const { return {0, 0, width_, height_}; }
 
   RedrawHook redraw_;
@@ -105,6 +118,7 @@ class TNaxGraphic {
   uint32_t colourTo_ = 0;
   uint32_t colourFrom_ = 0;
   uint8_t colourMode_ = 0;
+  std::array<uint8_t, 2> soundChannels_{};
   int32_t depth_ = kFullScreen;
 };
 

@@ -261,5 +261,95 @@ TEST_F(CompositorTest, PresentCaptureAndThumbnailShowTheVisibleFrame) {
   }
 }
 
+bool Holds(const MemoryStream& stream, std::string_view text) {
+  return stream.View().find(text) != std::string_view::npos;
+}
+
+void ExpectNear(const Pixels& actual, uint32_t colour) {
+  for (uint32_t pixel : actual) {
+    for (int shift : {0, 8, 16}) {
+      ASSERT_NEAR(int(pixel >> shift & 0xFF), int(colour >> shift & 0xFF), 3) << std::hex << pixel;
+    }
+  }
+}
+
+TEST_F(CompositorTest, SaveWithoutTransitionHoldsOnlyTheScreen) {
+  Scene();
+  MemoryStream stream;
+  ASSERT_TRUE(graphic_.SaveState(stream));
+  EXPECT_TRUE(Holds(stream, "Buffer.jpg"));
+  EXPECT_FALSE(Holds(stream, "Capture.jpg"));
+  EXPECT_EQ(stream.Bytes()[2209], 10);  // the first picture's name follows the block
+
+  TNaxGraphic loaded([](RowParity, bool, int) {}, nullptr);
+  loaded.SetScreenSize(kW, kH);
+  stream.Seek(0);
+  ASSERT_TRUE(loaded.LoadState(stream));
+  EXPECT_EQ(loaded.Kind(), TransitionKind::kNone);
+  ExpectNear(Visible(loaded.Cells().Screen()), kBefore);
+}
+
+TEST_F(CompositorTest, SaveDuringAFreezeRestoresTheFrozenPicture) {
+  FreezeAndChange(kEveryDepth);
+  MemoryStream stream;
+  ASSERT_TRUE(graphic_.SaveState(stream));
+  EXPECT_TRUE(Holds(stream, "Capture.jpg"));
+  EXPECT_TRUE(Holds(stream, "Buffer.jpg"));
+
+  scene_ = &after_;
+  graphic_.EndTransition();
+  stream.Seek(0);
+  ASSERT_TRUE(graphic_.LoadState(stream));
+  EXPECT_EQ(graphic_.Kind(), TransitionKind::kFreeze);
+  Scene();
+  ExpectNear(Visible(graphic_.PresentedPicture()), kBefore);
+  graphic_.EndTransition();
+  Scene();
+  EXPECT_EQ(Visible(graphic_.PresentedPicture()), Pixels(kW * kH, kAfter));
+}
+
+TEST_F(CompositorTest, SavingLeavesARunningWipesRuleMapAlone) {
+  TARGB8888 gradient;
+  gradient.SetSize(kW, kH);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) gradient.Row(y)[x] = 0xFF000000u | uint32_t(x * 17);
+  }
+  rulePng_ = EncodePng(gradient);
+  FreezeAndChange(kEveryDepth);
+  graphic_.CrossFade(1000, kEveryDepth, "rule.png");
+  graphic_.Update(500);
+  Scene();
+  const Pixels before = Visible(graphic_.PresentedPicture());
+  MemoryStream stream;
+  ASSERT_TRUE(graphic_.SaveState(stream));
+  Scene();
+  EXPECT_EQ(Visible(graphic_.PresentedPicture()), before);
+}
+
+TEST_F(CompositorTest, DamagedStateLoadsAsSomethingDefined) {
+  Scene();
+  MemoryStream saved;
+  ASSERT_TRUE(graphic_.SaveState(saved));
+  constexpr size_t kKindOffset = 4 + 1 + 128;
+  constexpr size_t kDurationOffset = kKindOffset + 1 + 4;
+  for (const auto& [stored, expected] : {std::pair{6, TransitionKind::kFadeOut},
+                                       {7, TransitionKind::kFadeBack},
+                                       {77, TransitionKind::kNone}}) {
+    std::vector<uint8_t> bytes = saved.Bytes();
+    bytes[kKindOffset] = uint8_t(stored);
+    bytes[kDurationOffset + 3] = 0x80;  // a negative duration
+    MemoryStream stream(bytes);
+    ASSERT_TRUE(graphic_.LoadState(stream));
+    EXPECT_EQ(graphic_.Kind(), expected) << stored;
+    EXPECT_EQ(graphic_.Progress(), 0);
+    graphic_.Update(16);
+    Scene();
+  }
+  std::vector<uint8_t> cut(saved.Bytes().begin(), saved.Bytes().end() - 10);
+  MemoryStream shortStream(cut);
+  EXPECT_FALSE(graphic_.LoadState(shortStream));
+  EXPECT_EQ(graphic_.Kind(), TransitionKind::kNone);
+}
+
 }  // namespace
 }  // namespace nax
