@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   camera.Sync(reader);
   camera.Update(16);
 
-  TNaxGraphic graphic([](RowParity, bool, int) {}, nullptr);
+  // One compositor for every input: loading starts with a reset.
+  static TNaxGraphic graphic([](RowParity, bool, int) {}, nullptr);
   graphic.SetScreenSize(64, 48);
   MemoryStream stream(bytes);
   if (graphic.LoadState(stream)) {
