@@ -366,10 +366,22 @@ void TNaxSystem::ApplyCacheLimits() {
   engine_.embeddedSounds.SetLimit(std::min(bytes / 6, kLargestSoundCache));
 }
 
-void TNaxSystem::Present(bool) {
+// The compositor writes only the rows its last frame changed, so a frame after another
+// compositor's (or after the scene-skip picture) is written whole.
+void TNaxSystem::Present(bool full) {
   platform::Display& display = platform_.display();
-  const TARGB8888& screen = CurrentScript().Screen();
-  if (!display.IsOpen() || screen.Empty()) return;
+  TNaxScript& script = CurrentScript();
+  if (!display.IsOpen()) return;
+  CompositorStage* stage = &script == gameScript_.get() ? gameStage_.get() : systemStage_.get();
+  if (stage != nullptr && !script.DebugRunActive()) {
+    full = full || stage != lastPresented_;
+    stage->Compositor().Present(display, full, full ? RowParity::kEvery : InterlacedRows());
+    lastPresented_ = stage;
+    return;
+  }
+  lastPresented_ = nullptr;
+  const TARGB8888& screen = script.Screen();
+  if (screen.Empty()) return;
   display.Present({screen.Pixels(), size_t(screen.Width()) * size_t(screen.Height())});
 }
 

@@ -146,6 +146,7 @@ class TNaxSystem {
   std::unique_ptr<TSoundScriptSound> scriptSound_;
   std::unique_ptr<CompositorStage> gameStage_;
   std::unique_ptr<CompositorStage> systemStage_;
+  const CompositorStage* lastPresented_ = nullptr;  // whose frame the display holds
   std::unique_ptr<TNaxScript> gameScript_;
   std::unique_ptr<TNaxScript> systemScript_;
   DebugData debugData_;

@@ -65,6 +65,16 @@ class CompositorTest : public ::testing::Test {
     return snapshot;
   }
 
+  // "rule.png": blue rising from 0 at the left to 255 at the right.
+  void UseGradientRule() {
+    TARGB8888 gradient;
+    gradient.SetSize(kW, kH);
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) gradient.Row(y)[x] = 0xFF000000u | uint32_t(x * 17);
+    }
+    rulePng_ = EncodePng(gradient);
+  }
+
   TNaxGraphic graphic_;
   TARGB8888 before_, after_, overlay_;
   TARGB8888* scene_ = &before_;
@@ -128,12 +138,7 @@ TEST_F(CompositorTest, FullScreenTransitionsAtQuarterPoints) {
 }
 
 TEST_F(CompositorTest, WipeFromAGradientRuleSwitchesTheBrightestPixelsFirst) {
-  TARGB8888 gradient;
-  gradient.SetSize(kW, kH);
-  for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) gradient.Row(y)[x] = 0xFF000000u | uint32_t(x * 17);
-  }
-  rulePng_ = EncodePng(gradient);
+  UseGradientRule();
   FreezeAndChange(kEveryDepth);
   graphic_.CrossFade(1000, kEveryDepth, "rule.png");
   ASSERT_EQ(graphic_.Kind(), TransitionKind::kWipeOut);
@@ -309,12 +314,7 @@ TEST_F(CompositorTest, SaveDuringAFreezeRestoresTheFrozenPicture) {
 }
 
 TEST_F(CompositorTest, SavingLeavesARunningWipesRuleMapAlone) {
-  TARGB8888 gradient;
-  gradient.SetSize(kW, kH);
-  for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) gradient.Row(y)[x] = 0xFF000000u | uint32_t(x * 17);
-  }
-  rulePng_ = EncodePng(gradient);
+  UseGradientRule();
   FreezeAndChange(kEveryDepth);
   graphic_.CrossFade(1000, kEveryDepth, "rule.png");
   graphic_.Update(500);
