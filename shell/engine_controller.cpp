@@ -366,13 +366,17 @@ void TNaxSystem::ApplyCacheLimits() {
   engine_.embeddedSounds.SetLimit(std::min(bytes / 6, kLargestSoundCache));
 }
 
+CompositorStage* TNaxSystem::StageOf(const TNaxScript& script) const {
+  return &script == gameScript_.get() ? gameStage_.get() : systemStage_.get();
+}
+
 // The compositor writes only the rows its last frame changed, so a frame after another
 // compositor's (or after the scene-skip picture) is written whole.
 void TNaxSystem::Present(bool full) {
   platform::Display& display = platform_.display();
   TNaxScript& script = CurrentScript();
   if (!display.IsOpen()) return;
-  CompositorStage* stage = &script == gameScript_.get() ? gameStage_.get() : systemStage_.get();
+  CompositorStage* stage = StageOf(script);
   if (stage != nullptr && !script.DebugRunActive()) {
     full = full || stage != lastPresented_;
     stage->Compositor().Present(display, full, full ? RowParity::kEvery : InterlacedRows());
