@@ -285,6 +285,7 @@ void TNaxGraphic::EndTransition() {
 
 void TNaxGraphic::ResetAll() {
   EndTransition();
+  soundChannels_ = {};
   cells_.ClearAll();
   RecreatePictures();
   background_ = kOpaqueBlack;
