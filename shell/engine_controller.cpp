@@ -71,7 +71,8 @@ TNaxSystem::~TNaxSystem() {
   sound_.reset();
 }
 
-std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNaxSystemKey& keys) {
+std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNaxSystemKey& keys,
+                                                       std::unique_ptr<CompositorStage>& stage) {
   ScriptCollaborators collaborators;
   collaborators.files = &platform_.files();
   collaborators.dialogs = &engine_.dialogs;
@@ -89,7 +90,13 @@ std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNax
   collaborators.screenHeight = engine_.settings.game.screenHeight;
   collaborators.random = &engine_.random;
   collaborators.sharedRandom = &engine_.sharedRandom;
+  stage = std::make_unique<CompositorStage>(engine_.data, engine_.sharedRandom,
+                                            collaborators.screenWidth, collaborators.screenHeight);
+  collaborators.stage = stage.get();
   auto script = std::make_unique<TNaxScript>(engine_.data, engine_.errors, collaborators);
+  stage->SetComposeHook([raw = script.get()](RowParity rows, bool overlays, int32_t limit) {
+    raw->Compose(rows, overlays, limit);
+  });
   InstallObjectClasses(script->Types(), keys, parent != nullptr);
   script->PathList().SetFileLog(
       [this](const std::string& name) { fileLogWatch_.Count(fileLog_, name); });
@@ -126,9 +133,9 @@ bool TNaxSystem::Setup() {
     ReadFontList(engine_.settings, list->View(), platform_.fonts().Families());
   }
   ApplySettings();
-  gameScript_ = MakeInterpreter(nullptr, gameKeys_);
+  gameScript_ = MakeInterpreter(nullptr, gameKeys_, gameStage_);
   if (!gameScript_) return false;
-  systemScript_ = MakeInterpreter(gameScript_.get(), systemKeys_);
+  systemScript_ = MakeInterpreter(gameScript_.get(), systemKeys_, systemStage_);
   if (!systemScript_) return false;
   SetMode(EngineMode::kIdle);
   active_ = true;
@@ -359,10 +366,26 @@ void TNaxSystem::ApplyCacheLimits() {
   engine_.embeddedSounds.SetLimit(std::min(bytes / 6, kLargestSoundCache));
 }
 
-void TNaxSystem::Present(bool) {
+CompositorStage* TNaxSystem::StageOf(const TNaxScript& script) const {
+  return &script == gameScript_.get() ? gameStage_.get() : systemStage_.get();
+}
+
+// The compositor writes only the rows its last frame changed, so a frame after another
+// compositor's (or after the scene-skip picture) is written whole.
+void TNaxSystem::Present(bool full) {
   platform::Display& display = platform_.display();
-  const TARGB8888& screen = CurrentScript().Screen();
-  if (!display.IsOpen() || screen.Empty()) return;
+  TNaxScript& script = CurrentScript();
+  if (!display.IsOpen()) return;
+  CompositorStage* stage = StageOf(script);
+  if (stage != nullptr && !script.DebugRunActive()) {
+    full = full || stage != lastPresented_;
+    stage->Compositor().Present(display, full, full ? RowParity::kEvery : InterlacedRows());
+    lastPresented_ = stage;
+    return;
+  }
+  lastPresented_ = nullptr;
+  const TARGB8888& screen = script.Screen();
+  if (screen.Empty()) return;
   display.Present({screen.Pixels(), size_t(screen.Width()) * size_t(screen.Height())});
 }
 

@@ -20,6 +20,7 @@
 #include "engine/engine.h"
 #include "shell/frame_pacer.h"
 #include "shell/script_sound.h"
+#include "shell/script_stage.h"
 #include "sound/sound_channels.h"
 
 namespace nax {
@@ -90,7 +91,8 @@ class TNaxSystem {
   void InputEvent(const platform::Event& event) { input_.HandleEvent(event); }
 
  private:
-  std::unique_ptr<TNaxScript> MakeInterpreter(TNaxScript* parent, TNaxSystemKey& keys);
+  std::unique_ptr<TNaxScript> MakeInterpreter(TNaxScript* parent, TNaxSystemKey& keys,
+                                              std::unique_ptr<CompositorStage>& stage);
   void InstallObjectClasses(ObjectTypeRegistry& types, TNaxSystemKey& keys, bool systemThread);
   bool RunsThisFrame();
   void RunModeHandler(uint32_t elapsedMs);
@@ -112,6 +114,8 @@ class TNaxSystem {
   void ApplyCacheLimits();
   // With Interlace on, the rows of this frame's parity; otherwise every row.
   RowParity InterlacedRows() const;
+  // The compositor and camera the interpreter draws through.
+  CompositorStage* StageOf(const TNaxScript& script) const;
   // Caption statistics.
   void UpdateCaption(uint32_t elapsedMs, uint64_t workMs);
   // Virtual files (screen captures, outside files).
@@ -142,6 +146,9 @@ class TNaxSystem {
   // Made before the interpreters and freed after them.
   std::unique_ptr<TSound> sound_;
   std::unique_ptr<TSoundScriptSound> scriptSound_;
+  std::unique_ptr<CompositorStage> gameStage_;
+  std::unique_ptr<CompositorStage> systemStage_;
+  const CompositorStage* lastPresented_ = nullptr;  // whose frame the display holds
   std::unique_ptr<TNaxScript> gameScript_;
   std::unique_ptr<TNaxScript> systemScript_;
   DebugData debugData_;

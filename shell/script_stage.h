@@ -1,0 +1,44 @@
+// The interpreters' screen: one compositor with its cell list and one camera per
+// interpreter, behind the interface the interpreter draws its frames through.
+#pragma once
+
+#include <functional>
+
+#include "graphics/screen/camera.h"
+#include "graphics/screen/compositor.h"
+#include "script/script_collaborators.h"
+
+namespace nax {
+
+class DataLookup;
+class SharedRandom;
+
+class CompositorStage final : public ScriptStage {
+ public:
+  // The interpreter's frame composition (rows, with overlays, layer limit or -1 for none).
+  using ComposeHook = std::function<void(RowParity rows, bool overlays, int32_t layerLimit)>;
+
+  CompositorStage(const DataLookup& data, SharedRandom& random, int width, int height);
+
+  // Set once the interpreter exists: freezes and thumbnails recompose through it.
+  void SetComposeHook(ComposeHook hook) { compose_ = std::move(hook); }
+  TNaxGraphic& Compositor() { return compositor_; }
+  TCamera& Camera() { return camera_; }
+
+  void Reset() override;
+  void ResetCells() override { compositor_.Cells().ClearAll(); }
+  void AdvanceCamera(int32_t elapsedMs) override { camera_.Update(elapsedMs); }
+  ScreenPoint CameraOffset() const override { return {camera_.X(), camera_.Y()}; }
+  void AdvanceCompositor(int32_t elapsedMs) override { compositor_.Update(elapsedMs); }
+  TARGB8888CellDraw& Cells() override { return compositor_.Cells(); }
+  void BuildFrame(TARGB8888& screen, RowParity rows, int32_t layerLimit) override;
+  // A fast run shows the scene-skip image instead of composing, so nothing is held back.
+  void SuspendUpdates(bool) override {}
+
+ private:
+  ComposeHook compose_;
+  TNaxGraphic compositor_;
+  TCamera camera_;
+};
+
+}  // namespace nax
