@@ -47,9 +47,8 @@ ArchiveDirectoryEntry FindEntry(std::span<const uint8_t> archive, const ArchiveH
 
 bool ReadArchiveHeader(MemoryStream& in, ArchiveHeader& header) {
   std::string magic;
-  return in.ReadU32(header.compressed) && in.ReadBytes(magic, kMagic.size()) &&
-         magic == kMagic && in.ReadU32(header.entryCount) &&
-         in.Skip(kArchiveHeaderSize - 12);
+  return in.ReadU32(header.compressed) && in.ReadBytes(magic, kMagic.size()) && magic == kMagic &&
+         in.ReadU32(header.entryCount) && in.Skip(kArchiveHeaderSize - 12);
 }
 
 void WriteArchiveHeader(MemoryStream& out, const ArchiveHeader& header) {
@@ -101,8 +100,7 @@ std::unique_ptr<MemoryStream> ReadArchiveEntry(std::span<const uint8_t> archive,
 }
 
 std::unique_ptr<MemoryStream> ReadArchiveEntry(const platform::FileSystem& files,
-                                               std::string_view archiveName,
-                                               std::string_view id) {
+                                               std::string_view archiveName, std::string_view id) {
   std::optional<std::vector<uint8_t>> archive = files.ReadFile(archiveName);
   if (!archive) ThrowNotArchive();
   return ReadArchiveEntry(*archive, id);

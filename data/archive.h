@@ -54,8 +54,7 @@ std::unique_ptr<MemoryStream> ReadArchiveEntry(std::span<const uint8_t> archive,
                                                size_t maxEntrySize = kMaxArchiveEntrySize);
 // The same for a game-relative archive file; an unreadable file is not archive data.
 std::unique_ptr<MemoryStream> ReadArchiveEntry(const platform::FileSystem& files,
-                                               std::string_view archiveName,
-                                               std::string_view id);
+                                               std::string_view archiveName, std::string_view id);
 
 struct ArchiveFile {
   std::string id;

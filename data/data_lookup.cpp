@@ -48,9 +48,7 @@ std::unique_ptr<MemoryStream> ToStream(std::optional<std::vector<uint8_t>> bytes
 }
 
 // The extension as the engine sees it: from the last "." after the last separator.
-bool IsScriptName(std::string_view name) {
-  return text::ToLower(text::ExtensionOf(name)) == ".s";
-}
+bool IsScriptName(std::string_view name) { return text::ToLower(text::ExtensionOf(name)) == ".s"; }
 
 // `text` begins with `prefix` ignoring ASCII case, and the prefix ends on a character
 // boundary of `text`.

@@ -36,13 +36,9 @@ std::string TFileIOLib::Line(int index) const {
   return index >= 0 && size_t(index) < lines_.size() ? lines_[size_t(index)] : std::string();
 }
 
-void TFileIOLib::SaveToStream(MemoryStream& out) const {
-  SaveRecord(*this, out);
-}
+void TFileIOLib::SaveToStream(MemoryStream& out) const { SaveRecord(*this, out); }
 
-bool TFileIOLib::LoadFromStream(MemoryStream& in) {
-  return LoadRecord(*this, in);
-}
+bool TFileIOLib::LoadFromStream(MemoryStream& in) { return LoadRecord(*this, in); }
 
 void TFileIOLib::Sync(Serializer& s) {
   std::string name = fileName_;

@@ -35,10 +35,14 @@ std::optional<bool> HasCheckValues(const std::array<uint8_t, kMagicSize>& field)
 const std::string& HashTableLoadMessage(HashTableLoad result) {
   static const std::string none;
   switch (result) {
-    case HashTableLoad::kLoaded: return none;
-    case HashTableLoad::kWrongHeader: return "ファイルヘッダが異なります"_sj;
-    case HashTableLoad::kWrongSize: return "ハッシュテーブルの大きさが異なります"_sj;
-    case HashTableLoad::kBroken: return "ハッシュテーブルのデータが壊れています"_sj;
+    case HashTableLoad::kLoaded:
+      return none;
+    case HashTableLoad::kWrongHeader:
+      return "ファイルヘッダが異なります"_sj;
+    case HashTableLoad::kWrongSize:
+      return "ハッシュテーブルの大きさが異なります"_sj;
+    case HashTableLoad::kBroken:
+      return "ハッシュテーブルのデータが壊れています"_sj;
   }
   return none;
 }

@@ -67,8 +67,8 @@ class THashTable {
 
  private:
   struct Entry {
-    std::string key;  // lowered
-    int32_t check = 0;  // -1 matches any key (entries of the older stream version)
+    std::string key;      // lowered
+    int32_t check = 0;    // -1 matches any key (entries of the older stream version)
     uint64_t offset = 0;  // into store_
     uint64_t length = 0;  // bytes the value may occupy at `offset`
   };

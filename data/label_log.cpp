@@ -25,8 +25,6 @@ bool TLabelLog::Set(std::string_view key, int32_t value, bool force) {
   return table_.Put(key, bytes);
 }
 
-int32_t TLabelLog::Value(std::string_view key) const {
-  return Stored(table_, key).value_or(-1);
-}
+int32_t TLabelLog::Value(std::string_view key) const { return Stored(table_, key).value_or(-1); }
 
 }  // namespace nax

@@ -29,7 +29,10 @@ class MemoryStream {
   bool Failed() const { return failed_; }
 
   const std::vector<uint8_t>& Bytes() const { return bytes_; }
-  std::vector<uint8_t> TakeBytes() { position_ = 0; return std::move(bytes_); }
+  std::vector<uint8_t> TakeBytes() {
+    position_ = 0;
+    return std::move(bytes_);
+  }
   std::string_view View() const {
     return {reinterpret_cast<const char*>(bytes_.data()), bytes_.size()};
   }

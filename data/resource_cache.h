@@ -22,9 +22,9 @@ template <typename T>
 struct TCacheListObject {
   static constexpr int kFullScore = 256;
 
-  std::string key;  // the lowered name
+  std::string key;          // the lowered name
   size_t storedLength = 0;  // bytes the encoded object took in its stream
-  size_t size = 0;  // bytes the decoded object holds
+  size_t size = 0;          // bytes the decoded object holds
   std::unique_ptr<T> object;
   int references = 0;
   int hits = 0;
@@ -64,8 +64,8 @@ class TCache {
     stream.Skip(length);
     size_t size = SizeOf(*object);
     T* loaded = object.get();
-    entries_.push_back(Entry{std::move(key), length, size, std::move(object), 1, 1,
-                             Entry::kFullScore});
+    entries_.push_back(
+        Entry{std::move(key), length, size, std::move(object), 1, 1, Entry::kFullScore});
     Evict();
     return loaded;
   }

@@ -50,8 +50,7 @@ class Serializer {
   void Bool(bool& value);
   // An enumeration stored as its byte; the value is taken as stored.
   template <typename Enum>
-    requires std::is_enum_v<Enum> && (sizeof(Enum) == 1)
-  void Byte(Enum& value) {
+  requires std::is_enum_v<Enum> &&(sizeof(Enum) == 1) void Byte(Enum& value) {
     uint8_t byte = static_cast<uint8_t>(value);
     U8(byte);
     value = static_cast<Enum>(byte);

@@ -21,13 +21,9 @@ void TNaxStringList::Remove(std::string_view text) {
   if (index >= 0) items_.erase(items_.begin() + index);
 }
 
-void TNaxStringList::SaveToStream(MemoryStream& out) const {
-  SaveRecord(*this, out);
-}
+void TNaxStringList::SaveToStream(MemoryStream& out) const { SaveRecord(*this, out); }
 
-bool TNaxStringList::LoadFromStream(MemoryStream& in) {
-  return LoadRecord(*this, in);
-}
+bool TNaxStringList::LoadFromStream(MemoryStream& in) { return LoadRecord(*this, in); }
 
 void TNaxStringList::Sync(Serializer& s) {
   if (s.IsReading()) Clear();

@@ -61,8 +61,8 @@ std::optional<std::vector<int16_t>> ReadWaveSamples(const MemoryStream& file) {
   MemoryStream in(file.Bytes());
   std::string id, form;
   uint32_t riffSize;
-  if (!in.ReadBytes(id, 4) || id != "RIFF" || !in.ReadU32(riffSize) ||
-      !in.ReadBytes(form, 4) || form != "WAVE") {
+  if (!in.ReadBytes(id, 4) || id != "RIFF" || !in.ReadU32(riffSize) || !in.ReadBytes(form, 4) ||
+      form != "WAVE") {
     return std::nullopt;
   }
   WaveFormat format;

@@ -6,18 +6,18 @@
 #pragma once
 
 #include "data/data_lookup.h"
-#include "graphics/core/image_cache.h"
 #include "data/runtime_random.h"
 #include "data/shared_random.h"
-#include "sound/sound_cache.h"
-#include "graphics/core/fonts.h"
-#include "platform/platform.h"
-#include "plugins/regexp/regexp.h"
-#include "plugins/replace/script_replace.h"
 #include "engine/error_log.h"
 #include "engine/message_table.h"
 #include "engine/system_data.h"
 #include "engine/system_dialogs.h"
+#include "graphics/core/fonts.h"
+#include "graphics/core/image_cache.h"
+#include "platform/platform.h"
+#include "plugins/regexp/regexp.h"
+#include "plugins/replace/script_replace.h"
+#include "sound/sound_cache.h"
 
 namespace nax {
 

@@ -26,7 +26,6 @@ constexpr SystemKeyword kSystemKeywords[] = {
 // Families no game text is meant to use.
 constexpr std::string_view kExcludedFamilies[] = {"terminal", "system", "fixedsys", "small fonts"};
 
-
 bool Offered(const platform::FontFamily& family, Pitch pitch) {
   if (family.name.empty() || family.name.front() == '@') return false;
   for (std::string_view excluded : kExcludedFamilies) {
@@ -35,7 +34,8 @@ bool Offered(const platform::FontFamily& family, Pitch pitch) {
   return pitch == Pitch::kAny || family.fixedPitch == (pitch == Pitch::kFixed);
 }
 
-void AddEntry(FontList& list, std::string_view name, std::span<const platform::FontFamily> installed) {
+void AddEntry(FontList& list, std::string_view name,
+              std::span<const platform::FontFamily> installed) {
   for (const SystemKeyword& keyword : kSystemKeywords) {
     if (!text::EqualsIgnoringCase(name, keyword.name)) continue;
     for (const platform::FontFamily& family : installed) {
@@ -48,7 +48,8 @@ void AddEntry(FontList& list, std::string_view name, std::span<const platform::F
 
 }  // namespace
 
-void ReadFontList(TSystemData& record, std::string_view fileText, std::span<const platform::FontFamily> installed) {
+void ReadFontList(TSystemData& record, std::string_view fileText,
+                  std::span<const platform::FontFamily> installed) {
   NameValueFile file(fileText);
   for (int slot = 0; slot < kFontSlotCount; ++slot) {
     record.fontLists[slot].clear();

@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "platform/font_catalog.h"
 #include "engine/system_data.h"
+#include "platform/font_catalog.h"
 
 namespace nax {
 
@@ -15,8 +15,10 @@ inline constexpr std::string_view kFontListFile = "system\\font\\fontdata.dat";
 inline constexpr int kFontListEntryCount = 32;
 
 // Replaces each slot's list by the faces its "font[i].list[j]" entries name (only the file
-// name part of an entry counts; the keywords are matched ignoring case). `installed` is the system's families, in the order they
-// are listed; vertical ("@...") families and the legacy raster families are left out.
-void ReadFontList(TSystemData& record, std::string_view fileText, std::span<const platform::FontFamily> installed);
+// name part of an entry counts; the keywords are matched ignoring case). `installed` is the
+// system's families, in the order they are listed; vertical ("@...") families and the legacy raster
+// families are left out.
+void ReadFontList(TSystemData& record, std::string_view fileText,
+                  std::span<const platform::FontFamily> installed);
 
 }  // namespace nax

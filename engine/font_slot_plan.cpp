@@ -32,15 +32,16 @@ int SupersamplingOf(int32_t aa) {
   return aa == 2 ? 4 : 2;
 }
 
-FontSlotPlan PlanFontSlot(const FontSetting& setting, const FontList& list, const CurrentFontFace& current,
-                          const GameDataExists& exists) {
+FontSlotPlan PlanFontSlot(const FontSetting& setting, const FontList& list,
+                          const CurrentFontFace& current, const GameDataExists& exists) {
   FontSlotPlan plan;
   plan.name = ChooseFontFace(setting, list);
   plan.supersampling = SupersamplingOf(setting.aa);
   plan.style = setting.style;
   plan.styleColor = setting.styleColor;
   if (plan.name == current.name) {
-    plan.action = current.isGameDataFace ? FontSlotPlan::Action::kKeep : FontSlotPlan::Action::kSelectSystemFace;
+    plan.action = current.isGameDataFace ? FontSlotPlan::Action::kKeep
+                                         : FontSlotPlan::Action::kSelectSystemFace;
     return plan;
   }
   std::string horizontal = "system\\font\\" + plan.name + ".of";
@@ -48,13 +49,14 @@ FontSlotPlan PlanFontSlot(const FontSetting& setting, const FontList& list, cons
   if (exists(horizontal)) plan.horizontalFile = horizontal;
   if (exists(vertical)) plan.verticalFile = vertical;
   bool gameData = !plan.horizontalFile.empty() || !plan.verticalFile.empty();
-  plan.action = gameData ? FontSlotPlan::Action::kLoadGameDataFace : FontSlotPlan::Action::kSelectSystemFace;
+  plan.action =
+      gameData ? FontSlotPlan::Action::kLoadGameDataFace : FontSlotPlan::Action::kSelectSystemFace;
   return plan;
 }
 
-std::array<FontSlotPlan, kFontSlotCount> PlanFontSlots(const TSystemData& record,
-                                                       const std::array<CurrentFontFace, kFontSlotCount>& current,
-                                                       const GameDataExists& exists) {
+std::array<FontSlotPlan, kFontSlotCount> PlanFontSlots(
+    const TSystemData& record, const std::array<CurrentFontFace, kFontSlotCount>& current,
+    const GameDataExists& exists) {
   std::array<FontSlotPlan, kFontSlotCount> plans;
   for (int i = 0; i < kFontSlotCount; ++i) {
     plans[i] = PlanFontSlot(record.settings.fonts[i], record.fontLists[i], current[i], exists);

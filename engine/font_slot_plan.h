@@ -43,13 +43,13 @@ using GameDataExists = std::function<bool(std::string_view name)>;
 std::string ChooseFontFace(const FontSetting& setting, const FontList& list);
 
 // What one slot should do to show the chosen face.
-FontSlotPlan PlanFontSlot(const FontSetting& setting, const FontList& list, const CurrentFontFace& current,
-                          const GameDataExists& exists);
+FontSlotPlan PlanFontSlot(const FontSetting& setting, const FontList& list,
+                          const CurrentFontFace& current, const GameDataExists& exists);
 
 // The plans of all 8 slots from the live record.
-std::array<FontSlotPlan, kFontSlotCount> PlanFontSlots(const TSystemData& record,
-                                                       const std::array<CurrentFontFace, kFontSlotCount>& current,
-                                                       const GameDataExists& exists);
+std::array<FontSlotPlan, kFontSlotCount> PlanFontSlots(
+    const TSystemData& record, const std::array<CurrentFontFace, kFontSlotCount>& current,
+    const GameDataExists& exists);
 
 // The supersampling factor of an anti-aliasing level: 0 gives 1, 2 gives 4, others 2.
 int SupersamplingOf(int32_t aa);

@@ -69,8 +69,10 @@ void ReadGameDefinition(TSystemData& record, std::string_view fileText) {
   const GameDefinition defaults;
   NameValueFile file(fileText);
   GameDefinition& game = record.game;
-  for (const auto& key : kIntegerKeys) game.*key.field = file.Integer(key.name, defaults.*key.field);
-  for (const auto& key : kBooleanKeys) game.*key.field = file.Boolean(key.name, defaults.*key.field);
+  for (const auto& key : kIntegerKeys)
+    game.*key.field = file.Integer(key.name, defaults.*key.field);
+  for (const auto& key : kBooleanKeys)
+    game.*key.field = file.Boolean(key.name, defaults.*key.field);
   for (const auto& key : kTextKeys) game.*key.field = file.Value(key.name);
   game.codeKey &= kCodeKeyMask;
   game.screenWidth = ScreenSide(game.screenWidth, defaults.screenWidth);

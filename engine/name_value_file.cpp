@@ -17,7 +17,9 @@ bool HasName(std::string_view line, std::string_view name) {
   return line.find('=') != std::string_view::npos && text::EqualsIgnoringCase(NameOf(line), name);
 }
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 }  // namespace
 
@@ -37,7 +39,9 @@ std::optional<std::string_view> NameValueFile::Find(std::string_view name) const
   return line.substr(line.find('=') + 1);
 }
 
-std::string NameValueFile::Value(std::string_view name) const { return std::string(Find(name).value_or("")); }
+std::string NameValueFile::Value(std::string_view name) const {
+  return std::string(Find(name).value_or(""));
+}
 
 int32_t NameValueFile::Integer(std::string_view name, int32_t fallback) const {
   std::optional<std::string_view> value = Find(name);
@@ -74,15 +78,18 @@ std::string NameValueFile::Text() const {
   return text;
 }
 
-std::optional<NameValueFile> ReadWrittenNameValueFile(const platform::FileSystem& files, std::string_view name) {
+std::optional<NameValueFile> ReadWrittenNameValueFile(const platform::FileSystem& files,
+                                                      std::string_view name) {
   std::optional<std::vector<uint8_t>> bytes = files.ReadWrittenFile(name);
   if (!bytes) return std::nullopt;
   return NameValueFile(std::span<const uint8_t>(*bytes));
 }
 
-bool WriteNameValueFile(platform::FileSystem& files, std::string_view name, const NameValueFile& file) {
+bool WriteNameValueFile(platform::FileSystem& files, std::string_view name,
+                        const NameValueFile& file) {
   std::string text = file.Text();
-  return files.WriteFileAtomically(name, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  return files.WriteFileAtomically(name,
+                                   {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
 
 std::optional<int32_t> ParseInteger(std::string_view text) {
@@ -92,7 +99,8 @@ std::optional<int32_t> ParseInteger(std::string_view text) {
   if (!text.empty() && text.front() == '$') {
     // Hexadecimal spells the 32 bits themselves: "$FFFFFFFF" is -1.
     text.remove_prefix(1);
-    if (text.empty() || text.size() > 8 || !std::all_of(text.begin(), text.end(), IsHexDigit)) return std::nullopt;
+    if (text.empty() || text.size() > 8 || !std::all_of(text.begin(), text.end(), IsHexDigit))
+      return std::nullopt;
     uint32_t bits = 0;
     std::from_chars(text.data(), text.data() + text.size(), bits, 16);
     magnitude = static_cast<int32_t>(bits);

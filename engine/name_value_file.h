@@ -22,7 +22,8 @@ class NameValueFile {
   // CR LF, LF and CR all end a line; a line break at the very end adds no empty line.
   explicit NameValueFile(std::string_view text);
   explicit NameValueFile(std::span<const uint8_t> bytes)
-      : NameValueFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) {}
+      : NameValueFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) {
+  }
 
   // The value of the first line whose name (everything before its first "=", untrimmed)
   // equals `name` ignoring case; nothing when no line has that name.
@@ -54,9 +55,11 @@ class NameValueFile {
 
 // A file the engine writes (the writable root first, then the game folder), or nothing
 // when it is missing or unreadable.
-std::optional<NameValueFile> ReadWrittenNameValueFile(const platform::FileSystem& files, std::string_view name);
+std::optional<NameValueFile> ReadWrittenNameValueFile(const platform::FileSystem& files,
+                                                      std::string_view name);
 // Writes the lines to the writable root atomically; false when that failed.
-bool WriteNameValueFile(platform::FileSystem& files, std::string_view name, const NameValueFile& file);
+bool WriteNameValueFile(platform::FileSystem& files, std::string_view name,
+                        const NameValueFile& file);
 
 // The number a name-value file holds in `text`, as NameValueFile::Integer reads it.
 std::optional<int32_t> ParseInteger(std::string_view text);

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
 #include "engine/name_value_file.h"
+#include "platform/files.h"
 
 namespace nax {
 namespace {
 
 // How a setting is spelt in the file.
 enum class Form {
-  kFaceName,       // the name itself, "none" for no face
+  kFaceName,  // the name itself, "none" for no face
   kDecimal,
   kHexColour,      // "$" and at least 6 upper-case hexadecimal digits
   kUnlessDefault,  // decimal, and no line at all when it holds the missing-key default
@@ -89,7 +89,8 @@ std::string HexColour(int32_t value) {
   return digits;
 }
 
-void ReadSetting(const NameValueFile& file, std::string_view key, int32_t missingDefault, int32_t& value) {
+void ReadSetting(const NameValueFile& file, std::string_view key, int32_t missingDefault,
+                 int32_t& value) {
   value = file.Integer(key, missingDefault);
 }
 
@@ -98,7 +99,8 @@ void ReadSetting(const NameValueFile& file, std::string_view key, int32_t, std::
   if (face == kNoFace) face.clear();
 }
 
-void WriteSetting(NameValueFile& file, std::string_view key, int32_t missingDefault, Form form, int32_t value) {
+void WriteSetting(NameValueFile& file, std::string_view key, int32_t missingDefault, Form form,
+                  int32_t value) {
   if (form == Form::kUnlessDefault && value == missingDefault) {
     file.Remove(key);
   } else {
@@ -106,27 +108,33 @@ void WriteSetting(NameValueFile& file, std::string_view key, int32_t missingDefa
   }
 }
 
-void WriteSetting(NameValueFile& file, std::string_view key, int32_t, Form, const std::string& face) {
+void WriteSetting(NameValueFile& file, std::string_view key, int32_t, Form,
+                  const std::string& face) {
   file.Set(key, face.empty() ? kNoFace : std::string_view(face));
 }
 
 void ReadSettings(TSystemData& record, const NameValueFile& file) {
-  ForEachSetting(record.settings, [&](std::string_view key, int32_t missingDefault, Form, auto& field) {
-    ReadSetting(file, key, missingDefault, field);
-  });
+  ForEachSetting(record.settings,
+                 [&](std::string_view key, int32_t missingDefault, Form, auto& field) {
+                   ReadSetting(file, key, missingDefault, field);
+                 });
 }
 
 }  // namespace
 
-void ReadSettings(TSystemData& record, std::string_view fileText) { ReadSettings(record, NameValueFile(fileText)); }
+void ReadSettings(TSystemData& record, std::string_view fileText) {
+  ReadSettings(record, NameValueFile(fileText));
+}
 
-bool LoadSettingsFile(TSystemData& record, const platform::FileSystem& files, std::string_view path) {
+bool LoadSettingsFile(TSystemData& record, const platform::FileSystem& files,
+                      std::string_view path) {
   std::optional<NameValueFile> file = ReadWrittenNameValueFile(files, path);
   if (file) ReadSettings(record, *file);
   return file.has_value();
 }
 
-bool SaveSettingsFile(const TSystemData& record, platform::FileSystem& files, std::string_view path) {
+bool SaveSettingsFile(const TSystemData& record, platform::FileSystem& files,
+                      std::string_view path) {
   std::optional<std::vector<uint8_t>> previous = files.ReadWrittenFile(path);
   NameValueFile file;
   if (previous) {
@@ -134,9 +142,10 @@ bool SaveSettingsFile(const TSystemData& record, platform::FileSystem& files, st
     files.WriteFileAtomically(std::string(path) + ".bak", *previous);
     file = NameValueFile(std::span<const uint8_t>(*previous));
   }
-  ForEachSetting(record.settings, [&](std::string_view key, int32_t missingDefault, Form form, const auto& field) {
-    WriteSetting(file, key, missingDefault, form, field);
-  });
+  ForEachSetting(record.settings,
+                 [&](std::string_view key, int32_t missingDefault, Form form, const auto& field) {
+                   WriteSetting(file, key, missingDefault, form, field);
+                 });
   return WriteNameValueFile(files, path, file);
 }
 

@@ -23,12 +23,14 @@ void ReadSettings(TSystemData& record, std::string_view fileText);
 
 // ReadSettings from a file the engine writes (the writable root first, then the game
 // folder). A missing or unreadable file leaves the record as it is; false then.
-bool LoadSettingsFile(TSystemData& record, const platform::FileSystem& files, std::string_view path);
+bool LoadSettingsFile(TSystemData& record, const platform::FileSystem& files,
+                      std::string_view path);
 
 // Writes the record's player settings to `path` in the writable root: the file's own lines
 // are kept, each setting replaces its line in place or is appended, and the previous file
 // is kept as `path` + ".bak". Both are written atomically, so a failed write never loses
 // the player's settings. False when the settings could not be written.
-bool SaveSettingsFile(const TSystemData& record, platform::FileSystem& files, std::string_view path);
+bool SaveSettingsFile(const TSystemData& record, platform::FileSystem& files,
+                      std::string_view path);
 
 }  // namespace nax

@@ -18,7 +18,8 @@ class MessageTable;
 class SystemDialogs {
  public:
   // `applicationTitle` (CP932) stands in for "%%%app" and for an empty caption.
-  SystemDialogs(platform::Dialogs& dialogs, const MessageTable& messages, std::string applicationTitle)
+  SystemDialogs(platform::Dialogs& dialogs, const MessageTable& messages,
+                std::string applicationTitle)
       : dialogs_(dialogs), messages_(messages), title_(std::move(applicationTitle)) {}
 
   void SetApplicationTitle(std::string title) { title_ = std::move(title); }
@@ -39,9 +40,10 @@ class SystemDialogs {
   // The same boxes with the texts of the message table under the given keys and an empty
   // caption; the one-button box takes its button text from the key "OK".
   void MessageBox1FromTable(std::string_view textKey);
-  int MessageBox2FromTable(std::string_view textKey, std::string_view yesKey, std::string_view noKey);
-  int ExitBoxFromTable(std::string_view textKey, std::string_view exitKey, std::string_view cancelKey,
-                       std::string_view backKey);
+  int MessageBox2FromTable(std::string_view textKey, std::string_view yesKey,
+                           std::string_view noKey);
+  int ExitBoxFromTable(std::string_view textKey, std::string_view exitKey,
+                       std::string_view cancelKey, std::string_view backKey);
 
  private:
   // "%%%app" (ignoring case) becomes the title; an empty caption is the title alone.
@@ -53,6 +55,7 @@ class SystemDialogs {
 };
 
 // Every occurrence of `placeholder` (ignoring case, on character boundaries) replaced.
-std::string ReplacePlaceholder(std::string_view text, std::string_view placeholder, std::string_view replacement);
+std::string ReplacePlaceholder(std::string_view text, std::string_view placeholder,
+                               std::string_view replacement);
 
 }  // namespace nax

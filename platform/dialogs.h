@@ -16,11 +16,11 @@ struct DialogButton {
 };
 
 struct MessageBoxRequest {
-  std::string caption;                 // CP932
-  std::string text;                    // CP932; "\r\n" or "\n" break lines
+  std::string caption;                    // CP932
+  std::string text;                       // CP932; "\r\n" or "\n" break lines
   std::span<const DialogButton> buttons;  // left to right, 1 to 3
-  int focusedButton = 0;               // index into buttons; Enter presses it
-  int closedResult = 0;                // result when the box is closed any other way
+  int focusedButton = 0;                  // index into buttons; Enter presses it
+  int closedResult = 0;                   // result when the box is closed any other way
 };
 
 struct InputBoxRequest {

@@ -90,8 +90,9 @@ int RemoveStaleTemporaries(const std::filesystem::path& root) {
   std::error_code error;
   int removed = 0;
   const time_t now = time(nullptr);
-  for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied,
-                                           error), end;
+  for (fs::recursive_directory_iterator
+           it(root, fs::directory_options::skip_permission_denied, error),
+       end;
        !error && it != end; it.increment(error)) {
     std::optional<pid_t> writer = TemporaryWriter(it->path().filename().native());
     struct stat info {};
@@ -127,8 +128,8 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& p
 }
 
 bool ReplaceFileContents(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-  const std::string name = "." + path.filename().native() + kTemporaryMark +
-                           std::to_string(getpid()) + "-XXXXXX";
+  const std::string name =
+      "." + path.filename().native() + kTemporaryMark + std::to_string(getpid()) + "-XXXXXX";
   std::string temporary = (path.parent_path() / name).native();
   FileDescriptor fd(mkostemp(temporary.data(), O_CLOEXEC));
   if (!fd.valid()) return false;

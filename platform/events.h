@@ -12,10 +12,10 @@
 namespace nax::platform {
 
 enum class EventKind {
-  kKeyDown,         // key: Windows virtual-key index 0-255
+  kKeyDown,  // key: Windows virtual-key index 0-255
   kKeyUp,
-  kMouseMove,       // x, y
-  kMouseDown,       // x, y, button
+  kMouseMove,  // x, y
+  kMouseDown,  // x, y, button
   kMouseUp,
   kWheel,           // wheel: notches, positive away from the player
   kText,            // text: CP932

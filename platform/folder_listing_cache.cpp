@@ -53,11 +53,13 @@ FolderListing::FolderListing(std::vector<std::string> entries) : entries_(std::m
 std::optional<std::string> FolderListing::Find(const NameComponent& component) const {
   std::optional<size_t> best;
   bool bestExact = false;
-  auto consider = [&](const std::unordered_multimap<std::string, size_t>& index, const std::string& key) {
+  auto consider = [&](const std::unordered_multimap<std::string, size_t>& index,
+                      const std::string& key) {
     auto [first, last] = index.equal_range(key);
     for (auto it = first; it != last; ++it) {
       const std::string& entry = entries_[it->second];
-      bool exact = entry == component.cp932 || (component.utf8IsFaithful && entry == component.utf8);
+      bool exact =
+          entry == component.cp932 || (component.utf8IsFaithful && entry == component.utf8);
       if (!best || (exact && !bestExact) || (exact == bestExact && it->second < *best)) {
         best = it->second;
         bestExact = exact;

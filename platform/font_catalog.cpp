@@ -19,12 +19,12 @@ struct StandIn {
 };
 
 constexpr StandIn kStandIns[] = {
-    {"ＭＳ ゴシック", "IPAGothic"},    {"MS Gothic", "IPAGothic"},
-    {"ＭＳ 明朝", "IPAMincho"},        {"MS Mincho", "IPAMincho"},
-    {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"MS PGothic", "IPAPGothic"},
-    {"ＭＳ Ｐ明朝", "IPAPMincho"},     {"MS PMincho", "IPAPMincho"},
+    {"ＭＳ ゴシック", "IPAGothic"},       {"MS Gothic", "IPAGothic"},
+    {"ＭＳ 明朝", "IPAMincho"},           {"MS Mincho", "IPAMincho"},
+    {"ＭＳ Ｐゴシック", "IPAPGothic"},    {"MS PGothic", "IPAPGothic"},
+    {"ＭＳ Ｐ明朝", "IPAPMincho"},        {"MS PMincho", "IPAPMincho"},
     {"ＭＳ ＵＩ ゴシック", "IPAPGothic"}, {"MS UI Gothic", "IPAPGothic"},
-    {"メイリオ", "IPAPGothic"},        {"Meiryo", "IPAPGothic"},
+    {"メイリオ", "IPAPGothic"},           {"Meiryo", "IPAPGothic"},
     {"Meiryo UI", "IPAPGothic"},
 };
 
@@ -50,8 +50,10 @@ class FontconfigCatalog final : public FontCatalog {
       FcPatternGetInteger(fonts->fonts[i], FC_SPACING, 0, &spacing);
       bool fixed = spacing == FC_MONO || spacing == FC_DUAL;
       FcChar8* family = nullptr;
-      for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n) {
-        std::optional<std::string> name = Utf8EntryNameToCp932(reinterpret_cast<const char*>(family));
+      for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, n, &family) == FcResultMatch;
+           ++n) {
+        std::optional<std::string> name =
+            Utf8EntryNameToCp932(reinterpret_cast<const char*>(family));
         if (name) fixedByName[*name] = fixedByName[*name] || fixed;
       }
     }
@@ -87,7 +89,8 @@ class FontconfigCatalog final : public FontCatalog {
   }
 
  private:
-  std::optional<FontFile> FindUtf8Family(std::string_view family, int weight = kRegularWeight) const {
+  std::optional<FontFile> FindUtf8Family(std::string_view family,
+                                         int weight = kRegularWeight) const {
     std::lock_guard lock(mutex_);
     FcPattern* pattern = FcPatternCreate();
     std::string name(family);
@@ -100,7 +103,8 @@ class FontconfigCatalog final : public FontCatalog {
 
   // The best font for `pattern`; with `family`, only when that font really carries the
   // family (fontconfig always answers with something).
-  std::optional<FontFile> Match(FcPattern* pattern, const std::optional<std::string>& family) const {
+  std::optional<FontFile> Match(FcPattern* pattern,
+                                const std::optional<std::string>& family) const {
     if (!config_) return std::nullopt;
     FcConfigSubstitute(config_, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -109,7 +113,8 @@ class FontconfigCatalog final : public FontCatalog {
     if (!font) return std::nullopt;
     std::optional<FontFile> file;
     FcChar8* path = nullptr;
-    if ((!family || CarriesFamily(font, *family)) && FcPatternGetString(font, FC_FILE, 0, &path) == FcResultMatch) {
+    if ((!family || CarriesFamily(font, *family)) &&
+        FcPatternGetString(font, FC_FILE, 0, &path) == FcResultMatch) {
       int index = 0;
       FcPatternGetInteger(font, FC_INDEX, 0, &index);
       file = FontFile{reinterpret_cast<const char*>(path), index};
@@ -121,7 +126,8 @@ class FontconfigCatalog final : public FontCatalog {
   static bool CarriesFamily(FcPattern* font, const std::string& family) {
     FcChar8* name = nullptr;
     for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &name) == FcResultMatch; ++n) {
-      if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) return true;
+      if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0)
+        return true;
     }
     return false;
   }
@@ -137,7 +143,8 @@ std::unique_ptr<FontCatalog> FontCatalog::Create() { return std::make_unique<Fon
 std::optional<std::string_view> StandInForWindowsFamily(std::string_view cp932Family) {
   std::string wanted = text::ToLower(cp932Family);
   for (const StandIn& standIn : kStandIns) {
-    if (text::ToLower(text::Utf8ToCp932(standIn.windowsFamily)) == wanted) return standIn.installedFamily;
+    if (text::ToLower(text::Utf8ToCp932(standIn.windowsFamily)) == wanted)
+      return standIn.installedFamily;
   }
   return std::nullopt;
 }

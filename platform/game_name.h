@@ -13,8 +13,8 @@ namespace nax::platform {
 // One component of a game name in both spellings an entry on disk may have.
 struct NameComponent {
   std::string cp932;
-  std::string utf8;      // substitutes for bytes CP932 cannot map
-  bool utf8IsFaithful;   // false when `utf8` holds a substitute: then only raw bytes match
+  std::string utf8;     // substitutes for bytes CP932 cannot map
+  bool utf8IsFaithful;  // false when `utf8` holds a substitute: then only raw bytes match
 };
 
 // The components of `name`, or nothing when the name must never resolve: an absolute name

@@ -18,7 +18,8 @@ constexpr ModifierPair kModifierPairs[] = {
 };
 
 bool IsMouseEvent(EventKind kind) {
-  return kind == EventKind::kMouseMove || kind == EventKind::kMouseDown || kind == EventKind::kMouseUp;
+  return kind == EventKind::kMouseMove || kind == EventKind::kMouseDown ||
+         kind == EventKind::kMouseUp;
 }
 
 }  // namespace
@@ -42,7 +43,8 @@ void InputDevice::HoldKey(int key, bool held) {
   if (key < 0 || key >= vk::kCount) return;
   held_[key] = held;
   for (const ModifierPair& pair : kModifierPairs) {
-    if (key == pair.left || key == pair.right) held_[pair.neutral] = held_[pair.left] || held_[pair.right];
+    if (key == pair.left || key == pair.right)
+      held_[pair.neutral] = held_[pair.left] || held_[pair.right];
   }
 }
 
@@ -61,6 +63,8 @@ void InputDevice::SetKnownMousePosition(MousePoint point) {
   mouse_ = point;
 }
 
-void HeadlessInput::SetMousePosition(int x, int y) { Inject({.kind = EventKind::kMouseMove, .x = x, .y = y}); }
+void HeadlessInput::SetMousePosition(int x, int y) {
+  Inject({.kind = EventKind::kMouseMove, .x = x, .y = y});
+}
 
 }  // namespace nax::platform

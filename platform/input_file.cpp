@@ -40,7 +40,8 @@ std::optional<std::string> Unquote(std::string_view text) {
   for (size_t i = 1; i + 1 < text.size(); ++i) {
     char c = text[i];
     if (c == '"') return std::nullopt;
-    if (c == '\\' && (text[i + 1] == '"' || text[i + 1] == '\\') && i + 2 < text.size()) c = text[++i];
+    if (c == '\\' && (text[i + 1] == '"' || text[i + 1] == '\\') && i + 2 < text.size())
+      c = text[++i];
     out += c;
   }
   return out;
@@ -89,7 +90,9 @@ struct LineContext {
     error = std::move(message);
     return false;
   }
-  void Add(ScriptAction action, uint64_t delay = 0) { entries.push_back({frame + delay, std::move(action)}); }
+  void Add(ScriptAction action, uint64_t delay = 0) {
+    entries.push_back({frame + delay, std::move(action)});
+  }
 };
 
 std::optional<int> ParseButton(std::string_view word) {
@@ -142,8 +145,10 @@ bool ParseKey(LineContext& line) {
   std::optional<int> key = name ? VirtualKeyFromName(*name) : std::nullopt;
   if (!key) return line.Fail("unknown key name");
   std::optional<std::string_view> direction = line.args.Word();
-  if (direction != "down" && direction != "up") return line.Fail("expected down or up after the key");
-  line.Add(Event{.kind = direction == "down" ? EventKind::kKeyDown : EventKind::kKeyUp, .key = *key});
+  if (direction != "down" && direction != "up")
+    return line.Fail("expected down or up after the key");
+  line.Add(
+      Event{.kind = direction == "down" ? EventKind::kKeyDown : EventKind::kKeyUp, .key = *key});
   return true;
 }
 
@@ -219,10 +224,12 @@ constexpr Action kActions[] = {
 };
 
 // Parses one line that is not blank or a comment; returns the error, empty when none.
-std::string ParseLine(std::string_view line, const fs::path& baseFolder, std::vector<InputEntry>& entries) {
+std::string ParseLine(std::string_view line, const fs::path& baseFolder,
+                      std::vector<InputEntry>& entries) {
   Arguments words(line);
   std::optional<uint64_t> frame = ParseNumber<uint64_t>(words.Word().value_or(""));
-  if (!frame || *frame == 0 || *frame > kLastFrame) return "expected a frame number (1 or more) first";
+  if (!frame || *frame == 0 || *frame > kLastFrame)
+    return "expected a frame number (1 or more) first";
   std::optional<std::string_view> name = words.Word();
   if (!name) return "expected an action after the frame number";
   auto action = std::ranges::find(kActions, *name, &Action::name);
@@ -235,8 +242,9 @@ std::string ParseLine(std::string_view line, const fs::path& baseFolder, std::ve
 
 }  // namespace
 
-std::optional<std::vector<InputEntry>> ParseInputFile(std::string_view text, const fs::path& baseFolder,
-                                                         std::string* error) {
+std::optional<std::vector<InputEntry>> ParseInputFile(std::string_view text,
+                                                      const fs::path& baseFolder,
+                                                      std::string* error) {
   std::vector<InputEntry> entries;
   size_t lineNumber = 0;
   while (!text.empty()) {
@@ -279,21 +287,33 @@ std::optional<std::string> FormatEvent(const Event& event) {
     return word;
   };
   switch (event.kind) {
-    case EventKind::kMouseMove: return "move " + position();
-    case EventKind::kMouseDown: return "down " + position() + button();
-    case EventKind::kMouseUp: return "up " + position() + button();
-    case EventKind::kWheel: return "wheel " + std::to_string(event.wheel);
-    case EventKind::kKeyDown: return "key " + VirtualKeyName(event.key) + " down";
-    case EventKind::kKeyUp: return "key " + VirtualKeyName(event.key) + " up";
-    case EventKind::kText: return "text " + Quote(text::Cp932ToUtf8(event.text));
-    case EventKind::kCloseRequested: return "close";
-    case EventKind::kFileDropped: return "drop " + Quote(text::Cp932ToUtf8(event.text));
-    case EventKind::kFocusGained: return "focus 1";
-    case EventKind::kFocusLost: return "focus 0";
+    case EventKind::kMouseMove:
+      return "move " + position();
+    case EventKind::kMouseDown:
+      return "down " + position() + button();
+    case EventKind::kMouseUp:
+      return "up " + position() + button();
+    case EventKind::kWheel:
+      return "wheel " + std::to_string(event.wheel);
+    case EventKind::kKeyDown:
+      return "key " + VirtualKeyName(event.key) + " down";
+    case EventKind::kKeyUp:
+      return "key " + VirtualKeyName(event.key) + " up";
+    case EventKind::kText:
+      return "text " + Quote(text::Cp932ToUtf8(event.text));
+    case EventKind::kCloseRequested:
+      return "close";
+    case EventKind::kFileDropped:
+      return "drop " + Quote(text::Cp932ToUtf8(event.text));
+    case EventKind::kFocusGained:
+      return "focus 1";
+    case EventKind::kFocusLost:
+      return "focus 0";
     case EventKind::kMinimised:
     case EventKind::kRestored:
     case EventKind::kGamepadAdded:
-    case EventKind::kGamepadRemoved: return std::nullopt;
+    case EventKind::kGamepadRemoved:
+      return std::nullopt;
   }
   return std::nullopt;
 }
@@ -301,7 +321,8 @@ std::optional<std::string> FormatEvent(const Event& event) {
 std::optional<std::string> FormatAction(const ScriptAction& action) {
   if (const Event* event = std::get_if<Event>(&action)) return FormatEvent(*event);
   if (const DialogAnswer* answer = std::get_if<DialogAnswer>(&action)) {
-    return "answer " + (answer->text ? Quote(text::Cp932ToUtf8(*answer->text)) : std::to_string(answer->result));
+    return "answer " + (answer->text ? Quote(text::Cp932ToUtf8(*answer->text))
+                                     : std::to_string(answer->result));
   }
   return "stall " + std::to_string(std::get<ClockStall>(action).ms);
 }

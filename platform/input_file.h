@@ -56,10 +56,10 @@ struct InputEntry {
 // gives two. Texts and paths become CP932; a relative drop path is taken relative to
 // `baseFolder`. Nothing, and "line N: what is wrong" in `error`, when a line is malformed.
 std::optional<std::vector<InputEntry>> ParseInputFile(std::string_view text,
-                                                         const std::filesystem::path& baseFolder,
-                                                         std::string* error);
+                                                      const std::filesystem::path& baseFolder,
+                                                      std::string* error);
 std::optional<std::vector<InputEntry>> LoadInputFile(const std::filesystem::path& path,
-                                                        std::string* error);
+                                                     std::string* error);
 
 // The line for an entry (without the line break), or nothing for events the format does
 // not carry (minimise, restore, gamepads).

@@ -12,7 +12,8 @@ bool IsMove(const InputEntry& entry) {
 
 }  // namespace
 
-std::unique_ptr<InputRecorder> InputRecorder::Create(const std::filesystem::path& path, std::string* error) {
+std::unique_ptr<InputRecorder> InputRecorder::Create(const std::filesystem::path& path,
+                                                     std::string* error) {
   auto file = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
   if (!*file) {
     if (error) *error = "cannot write the input record " + path.native();

@@ -16,7 +16,8 @@ namespace nax::platform {
 
 class InputRecorder {
  public:
-  static std::unique_ptr<InputRecorder> Create(const std::filesystem::path& path, std::string* error);
+  static std::unique_ptr<InputRecorder> Create(const std::filesystem::path& path,
+                                               std::string* error);
   explicit InputRecorder(std::ostream& out);
   ~InputRecorder();
   InputRecorder(const InputRecorder&) = delete;

@@ -25,11 +25,11 @@ namespace nax::platform {
 struct PlatformOptions {
   bool headless = false;
   std::filesystem::path gameFolder = {};
-  std::optional<std::filesystem::path> writeRoot = {};    // --write-root
-  std::optional<std::filesystem::path> inputFile = {};  // --input
-  std::optional<std::filesystem::path> recordPath = {};   // --record (real window only)
-  std::optional<std::filesystem::path> audioOut = {};     // --audio-out (headless only)
-  std::ostream* dialogLog = nullptr;                 // where scripted boxes are logged; standard error when null
+  std::optional<std::filesystem::path> writeRoot = {};   // --write-root
+  std::optional<std::filesystem::path> inputFile = {};   // --input
+  std::optional<std::filesystem::path> recordPath = {};  // --record (real window only)
+  std::optional<std::filesystem::path> audioOut = {};    // --audio-out (headless only)
+  std::ostream* dialogLog = nullptr;  // where scripted boxes are logged; standard error when null
 };
 
 class Platform {

@@ -1,9 +1,9 @@
 #include "platform/processes.h"
 
-#include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 
 extern char** environ;
 

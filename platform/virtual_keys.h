@@ -12,7 +12,8 @@ namespace vk {
 inline constexpr int kLeftButton = 0x01, kRightButton = 0x02, kMiddleButton = 0x04;
 inline constexpr int kBack = 0x08, kTab = 0x09, kReturn = 0x0D;
 inline constexpr int kShift = 0x10, kControl = 0x11, kMenu = 0x12, kPause = 0x13, kCapital = 0x14;
-inline constexpr int kKana = 0x15, kKanji = 0x19, kEscape = 0x1B, kConvert = 0x1C, kNonConvert = 0x1D;
+inline constexpr int kKana = 0x15, kKanji = 0x19, kEscape = 0x1B, kConvert = 0x1C,
+                     kNonConvert = 0x1D;
 inline constexpr int kSpace = 0x20, kPrior = 0x21, kNext = 0x22, kEnd = 0x23, kHome = 0x24;
 inline constexpr int kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28;
 inline constexpr int kSnapshot = 0x2C, kInsert = 0x2D, kDelete = 0x2E;

@@ -23,11 +23,14 @@ void PutU32(std::vector<uint8_t>& out, uint32_t value) {
   PutU16(out, uint16_t(value >> 16));
 }
 
-void PutTag(std::vector<uint8_t>& out, const char (&tag)[5]) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<uint8_t>& out, const char (&tag)[5]) {
+  out.insert(out.end(), tag, tag + 4);
+}
 
 }  // namespace
 
-std::unique_ptr<WavWriter> WavWriter::Create(const std::filesystem::path& path, std::string* error) {
+std::unique_ptr<WavWriter> WavWriter::Create(const std::filesystem::path& path,
+                                             std::string* error) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
     if (error) *error = "cannot write the sound file " + path.native();

@@ -165,7 +165,8 @@ ScriptValue TNaxCalculation::RunPostfix(const std::vector<ExpressionToken>& post
       stack.Push(ApplyAssignment(left, std::move(right), scope));
     } else {
       ScriptValue resolvedLeft = Resolved(std::move(left), scope);
-      stack.Push(ApplyOperator(token.op, std::move(resolvedLeft), Resolved(std::move(right), scope)));
+      stack.Push(
+          ApplyOperator(token.op, std::move(resolvedLeft), Resolved(std::move(right), scope)));
     }
   }
   if (stack.Underflowed() || stack.Size() != 1) {
@@ -269,8 +270,8 @@ bool TNaxCalculation::WriteChecked(TValueData& variable, int64_t index, std::str
   return true;
 }
 
-ScriptValue TNaxCalculation::ReadVariable(std::string_view referenceText,
-                                          std::string_view token, int32_t scope) {
+ScriptValue TNaxCalculation::ReadVariable(std::string_view referenceText, std::string_view token,
+                                          int32_t scope) {
   auto reference = ParseVariableReference(referenceText);
   TValueData* variable = reference ? Locate(reference->name, scope).variable : nullptr;
   if (!variable) {

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "script/prepared_texts.h"
 #include "script/expression_tokenizer.h"
-#include "script/script_error_reporter.h"
 #include "script/objects/value.h"
+#include "script/prepared_texts.h"
+#include "script/script_error_reporter.h"
 #include "script/value_array.h"
 #include "script/value_store.h"
 
@@ -123,8 +123,8 @@ class TNaxCalculation {
   // four of them.
   std::optional<int64_t> ElementIndex(const TValueData& variable,
                                       const VariableReference& reference, int32_t scope);
-  bool ReadChecked(TValueData& variable, int64_t index, std::string_view name,
-                   ScriptValue& value, bool ignoreFlags);
+  bool ReadChecked(TValueData& variable, int64_t index, std::string_view name, ScriptValue& value,
+                   bool ignoreFlags);
   bool WriteChecked(TValueData& variable, int64_t index, std::string_view name,
                     const ScriptValue& value, bool ignoreFlags);
 

@@ -1,11 +1,11 @@
 // The commands that reach past the script: requests to the engine controller (the other
 // script thread, a debug stop), the redirection of lookups to the parent interpreter, and
 // the author's debugging output in a box or in the error log.
-#include "script/general_command_table.h"
-#include "script/interpreter.h"
 #include "engine/error_log.h"
 #include "engine/message_table.h"
 #include "engine/system_dialogs.h"
+#include "script/general_command_table.h"
+#include "script/interpreter.h"
 
 namespace nax {
 namespace {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/system_data.h"
 #include "script/general_command_table.h"
 #include "script/interpreter.h"
-#include "engine/system_data.h"
 
 namespace nax {
 namespace {

@@ -2,9 +2,9 @@
 // close the blocks of the current routine. A block that does not execute makes the routine
 // skip; while it skips these commands still open and close blocks, so nesting stays
 // balanced, and every other piece is dropped.
-#include "script/objects/command_piece.h"
 #include "script/control_flow.h"
 #include "script/interpreter.h"
+#include "script/objects/command_piece.h"
 #include "text/encoding.h"
 
 namespace nax {

@@ -1,10 +1,10 @@
 // From a piece to its handler: the text-outside-a-command check, the handler groups in
 // their fixed order, and last the objects of the current routine's scope list.
-#include "script/objects/command_piece.h"
-#include "script/interpreter.h"
-#include "script/reader_preprocess.h"
 #include "engine/error_log.h"
 #include "engine/system_dialogs.h"
+#include "script/interpreter.h"
+#include "script/objects/command_piece.h"
+#include "script/reader_preprocess.h"
 #include "text/encoding.h"
 #include "text/splitter.h"
 

@@ -27,15 +27,24 @@ int32_t Remainder(int32_t left, int32_t right) {
 
 int32_t IntegerResult(Operator op, int32_t l, int32_t r) {
   switch (op) {
-    case Operator::kSubtract: return FromBits(Bits(l) - Bits(r));
-    case Operator::kMultiply: return FromBits(Bits(l) * Bits(r));
-    case Operator::kBitOr: return l | r;
-    case Operator::kBitXor: return l ^ r;
-    case Operator::kDivide: return Divide(l, r);
-    case Operator::kRemainder: return Remainder(l, r);
-    case Operator::kShiftLeft: return FromBits(Bits(l) << (r & 31));
-    case Operator::kShiftRight: return FromBits(Bits(l) >> (r & 31));
-    default: return 0;
+    case Operator::kSubtract:
+      return FromBits(Bits(l) - Bits(r));
+    case Operator::kMultiply:
+      return FromBits(Bits(l) * Bits(r));
+    case Operator::kBitOr:
+      return l | r;
+    case Operator::kBitXor:
+      return l ^ r;
+    case Operator::kDivide:
+      return Divide(l, r);
+    case Operator::kRemainder:
+      return Remainder(l, r);
+    case Operator::kShiftLeft:
+      return FromBits(Bits(l) << (r & 31));
+    case Operator::kShiftRight:
+      return FromBits(Bits(l) >> (r & 31));
+    default:
+      return 0;
   }
 }
 
@@ -47,13 +56,20 @@ bool Compare(Operator op, const ScriptValue& left, const ScriptValue& right) {
     order = text::CompareIgnoringCase(left.text, right.text);
   }
   switch (op) {
-    case Operator::kEqual: return order == 0;
-    case Operator::kNotEqual: return order != 0;
-    case Operator::kLess: return order < 0;
-    case Operator::kGreater: return order > 0;
-    case Operator::kLessEqual: return order <= 0;
-    case Operator::kGreaterEqual: return order >= 0;
-    default: return false;
+    case Operator::kEqual:
+      return order == 0;
+    case Operator::kNotEqual:
+      return order != 0;
+    case Operator::kLess:
+      return order < 0;
+    case Operator::kGreater:
+      return order > 0;
+    case Operator::kLessEqual:
+      return order <= 0;
+    case Operator::kGreaterEqual:
+      return order >= 0;
+    default:
+      return false;
   }
 }
 
@@ -86,10 +102,15 @@ ScriptValue ApplyOperator(Operator op, ScriptValue left, const ScriptValue& righ
       left.integer &= right.integer;
       left.text += right.text;
       return left;
-    case Operator::kEqual: case Operator::kNotEqual: case Operator::kLess:
-    case Operator::kGreater: case Operator::kLessEqual: case Operator::kGreaterEqual:
+    case Operator::kEqual:
+    case Operator::kNotEqual:
+    case Operator::kLess:
+    case Operator::kGreater:
+    case Operator::kLessEqual:
+    case Operator::kGreaterEqual:
       return ScriptValue::Integer(Compare(op, left, right) ? 1 : 0);
-    case Operator::kLogicalAnd: case Operator::kLogicalOr:
+    case Operator::kLogicalAnd:
+    case Operator::kLogicalOr:
       return Logical(op, left, right);
     case Operator::kAssign:
       return ScriptValue::Error();

@@ -15,14 +15,13 @@ struct OperatorSpelling {
 // Only these pairs are read as one operator; any other two operator characters in a row
 // are an operator followed by a signed operand ("a*-1") or a malformed expression.
 constexpr OperatorSpelling kTwoCharacterOperators[] = {
-    {"==", Operator::kEqual},      {"!=", Operator::kNotEqual},
-    {"<<", Operator::kShiftLeft},  {">>", Operator::kShiftRight},
-    {"<=", Operator::kLessEqual},  {">=", Operator::kGreaterEqual},
+    {"==", Operator::kEqual},      {"!=", Operator::kNotEqual},  {"<<", Operator::kShiftLeft},
+    {">>", Operator::kShiftRight}, {"<=", Operator::kLessEqual}, {">=", Operator::kGreaterEqual},
     {"&&", Operator::kLogicalAnd}, {"||", Operator::kLogicalOr},
 };
 
 constexpr OperatorSpelling kOneCharacterOperators[] = {
-    {"*", Operator::kMultiply}, {"/", Operator::kDivide}, {"%", Operator::kRemainder},
+    {"*", Operator::kMultiply}, {"/", Operator::kDivide},   {"%", Operator::kRemainder},
     {"+", Operator::kAdd},      {"-", Operator::kSubtract}, {"|", Operator::kBitOr},
     {"&", Operator::kBitAnd},   {"^", Operator::kBitXor},   {"<", Operator::kLess},
     {">", Operator::kGreater},  {"=", Operator::kAssign},
@@ -117,18 +116,29 @@ class Tokenizer {
 
 int PrecedenceLevel(Operator op) {
   switch (op) {
-    case Operator::kMultiply: case Operator::kDivide: case Operator::kRemainder:
+    case Operator::kMultiply:
+    case Operator::kDivide:
+    case Operator::kRemainder:
       return 1;
-    case Operator::kAdd: case Operator::kSubtract:
+    case Operator::kAdd:
+    case Operator::kSubtract:
       return 2;
-    case Operator::kShiftLeft: case Operator::kShiftRight:
+    case Operator::kShiftLeft:
+    case Operator::kShiftRight:
       return 3;
-    case Operator::kBitOr: case Operator::kBitAnd: case Operator::kBitXor:
+    case Operator::kBitOr:
+    case Operator::kBitAnd:
+    case Operator::kBitXor:
       return 4;
-    case Operator::kEqual: case Operator::kNotEqual: case Operator::kLessEqual:
-    case Operator::kGreaterEqual: case Operator::kGreater: case Operator::kLess:
+    case Operator::kEqual:
+    case Operator::kNotEqual:
+    case Operator::kLessEqual:
+    case Operator::kGreaterEqual:
+    case Operator::kGreater:
+    case Operator::kLess:
       return 5;
-    case Operator::kLogicalAnd: case Operator::kLogicalOr:
+    case Operator::kLogicalAnd:
+    case Operator::kLogicalOr:
       return 6;
     case Operator::kAssign:
       return 7;

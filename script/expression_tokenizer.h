@@ -11,12 +11,24 @@
 namespace nax {
 
 enum class Operator : uint8_t {
-  kMultiply, kDivide, kRemainder,
-  kAdd, kSubtract,
-  kShiftLeft, kShiftRight,
-  kBitOr, kBitAnd, kBitXor,
-  kEqual, kNotEqual, kLessEqual, kGreaterEqual, kGreater, kLess,
-  kLogicalAnd, kLogicalOr,
+  kMultiply,
+  kDivide,
+  kRemainder,
+  kAdd,
+  kSubtract,
+  kShiftLeft,
+  kShiftRight,
+  kBitOr,
+  kBitAnd,
+  kBitXor,
+  kEqual,
+  kNotEqual,
+  kLessEqual,
+  kGreaterEqual,
+  kGreater,
+  kLess,
+  kLogicalAnd,
+  kLogicalOr,
   kAssign,
 };
 

@@ -4,14 +4,14 @@
 #include <new>
 
 #include "data/data_lookup.h"
+#include "engine/error_log.h"
+#include "engine/system_dialogs.h"
 #include "graphics/core/rounding.h"
 #include "platform/files.h"
 #include "script/control_flow.h"
 #include "script/core_object_commands.h"
-#include "script/jumps.h"
 #include "script/general_commands.h"
-#include "engine/error_log.h"
-#include "engine/system_dialogs.h"
+#include "script/jumps.h"
 #include "text/encoding.h"
 #include "text/splitter.h"
 
@@ -30,7 +30,8 @@ bool CountsDown(WaitKind kind) {
 
 }  // namespace
 
-TNaxScript::TNaxScript(const DataLookup& data, ErrorLog& log, const ScriptCollaborators& collaborators)
+TNaxScript::TNaxScript(const DataLookup& data, ErrorLog& log,
+                       const ScriptCollaborators& collaborators)
     : data_(data),
       log_(log),
       collaborators_(fallbacks_.Complete(collaborators)),
@@ -252,9 +253,7 @@ TNaxObjectManager& TNaxScript::CommandObjects() {
   return state_.sharedObjects ? Root().objects_ : objects_;
 }
 
-void TNaxScript::ResetCellDrawing() {
-  collaborators_.stage->ResetCells();
-}
+void TNaxScript::ResetCellDrawing() { collaborators_.stage->ResetCells(); }
 
 TNaxPath& TNaxScript::PathList() { return state_.sharedObjects ? Root().pathList_ : pathList_; }
 

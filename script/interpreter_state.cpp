@@ -24,9 +24,7 @@ ScriptStateRecord ScriptStateRecord::AfterReset() {
   return record;
 }
 
-void ScriptStateRecord::Save(MemoryStream& stream) const {
-  SaveRecord(*this, stream);
-}
+void ScriptStateRecord::Save(MemoryStream& stream) const { SaveRecord(*this, stream); }
 
 bool ScriptStateRecord::Load(MemoryStream& stream) {
   if (stream.Remaining() < kSize) return false;

@@ -2,9 +2,9 @@
 // and cnt end or continue the innermost running for loop; label lines check that no block
 // is open. Locals of routines that ended are dropped, and the system variables that name
 // the current file follow every move.
-#include "script/objects/command_piece.h"
 #include "script/jumps.h"
 #include "script/interpreter.h"
+#include "script/objects/command_piece.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
 #include "text/splitter.h"

@@ -65,13 +65,13 @@ void RemoveFragment(LogParts& parts, CommandContext& context, const CommandPiece
 }
 
 constexpr CommandRow<LogCommand> kSharedCommands[] = {
-    {PackCommandCode("g"), Value},   {PackCommandCode("s"), Store},
+    {PackCommandCode("g"), Value},         {PackCommandCode("s"), Store},
     {PackCommandCode("cc"), ClearEntries}, {PackCommandCode("lk"), Stop},
     {PackCommandCode("?lk"), Stopped},     {PackCommandCode("i"), Resume},
 };
 constexpr CommandRow<LogCommand> kReadLogCommands[] = {{PackCommandCode("k"), SkipPossible}};
-constexpr CommandRow<LogCommand> kFileLogCommands[] = {
-    {PackCommandCode("a"), AddFragment}, {PackCommandCode("d"), RemoveFragment}};
+constexpr CommandRow<LogCommand> kFileLogCommands[] = {{PackCommandCode("a"), AddFragment},
+                                                       {PackCommandCode("d"), RemoveFragment}};
 
 class LabelLogCommands final : public ObjectCommands {
  public:

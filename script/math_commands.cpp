@@ -143,16 +143,11 @@ void Direction(CommandContext& context, const CommandPiece& line) {
 }
 
 constexpr CommandRow<MathCommand> kMathCommands[] = {
-    {PackCommandCode("rnd"), Random},
-    {PackCommandCode("abs"), Absolute},
-    {PackCommandCode("sqr"), Square},
-    {PackCommandCode("sqrt"), SquareRoot},
-    {PackCommandCode("pow"), Power},
-    {PackCommandCode("min"), Extreme<false>},
-    {PackCommandCode("max"), Extreme<true>},
-    {PackCommandCode("sin"), Sine},
-    {PackCommandCode("cos"), Cosine},
-    {PackCommandCode("tan"), Tangent},
+    {PackCommandCode("rnd"), Random},        {PackCommandCode("abs"), Absolute},
+    {PackCommandCode("sqr"), Square},        {PackCommandCode("sqrt"), SquareRoot},
+    {PackCommandCode("pow"), Power},         {PackCommandCode("min"), Extreme<false>},
+    {PackCommandCode("max"), Extreme<true>}, {PackCommandCode("sin"), Sine},
+    {PackCommandCode("cos"), Cosine},        {PackCommandCode("tan"), Tangent},
     {PackCommandCode("atan"), Direction},
 };
 

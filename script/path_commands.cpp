@@ -28,7 +28,7 @@ void Locked(TNaxPath& paths, CommandContext& context, const CommandPiece&) {
 }
 
 constexpr CommandRow<PathCommand> kPathCommands[] = {
-    {PackCommandCode("a"), AddFolder}, {PackCommandCode("d"), RemoveFolder},
+    {PackCommandCode("a"), AddFolder},    {PackCommandCode("d"), RemoveFolder},
     {PackCommandCode("i"), ClearFolders}, {PackCommandCode("lk"), Lock},
     {PackCommandCode("?lk"), Locked},
 };

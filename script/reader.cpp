@@ -5,9 +5,9 @@
 #include <unordered_set>
 
 #include "data/data_lookup.h"
-#include "plugins/replace/script_replace.h"
 #include "engine/error_log.h"
 #include "graphics/core/rounding.h"
+#include "plugins/replace/script_replace.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
 #include "text/splitter.h"
@@ -24,7 +24,7 @@ constexpr std::string_view kPrefixExempt = "\t /@\\";
 // An index in int32 range, or -1 (which no line has).
 int32_t LineIndex(int64_t index) {
   return index >= 0 && index <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(index)
-                                                                     : -1;
+                                                                    : -1;
 }
 
 }  // namespace
@@ -261,7 +261,8 @@ std::optional<TNaxReader::LabelOffset> TNaxReader::LabelBeforeLine(int32_t line)
   const std::string file = text::ToLower(fileName_);
   const LabelEntry* best = nullptr;
   for (const LabelEntry& label : labels_) {
-    if (label.file == file && label.fileLine <= line && (!best || label.fileLine > best->fileLine)) {
+    if (label.file == file && label.fileLine <= line &&
+        (!best || label.fileLine > best->fileLine)) {
       best = &label;
     }
   }

@@ -47,7 +47,8 @@ class ScriptFileLoader {
 
   using Report = std::function<void(std::string_view message, std::string_view subject)>;
 
-  ScriptFileLoader(const DataLookup& data, Report report) : data_(data), report_(std::move(report)) {}
+  ScriptFileLoader(const DataLookup& data, Report report)
+      : data_(data), report_(std::move(report)) {}
 
   // False when the file itself could not be read (its includes may fail on their own).
   bool Load(std::string_view name);

@@ -43,9 +43,9 @@ struct ReaderRecord {
 }  // namespace
 
 void TNaxReader::Save(MemoryStream& stream) const {
-  ReaderRecord record{fileName_,     CurrentLabelName(), lineInLabel_, column_,
-                      replacementsOn_, textPrefix_,      emptyLineText_, lineText_,
-                      replacements_.Entries()};
+  ReaderRecord record{fileName_,      CurrentLabelName(), lineInLabel_,
+                      column_,        replacementsOn_,    textPrefix_,
+                      emptyLineText_, lineText_,          replacements_.Entries()};
   SaveRecord(record, stream);
 }
 

@@ -53,8 +53,8 @@ void TextPrefix(TNaxReader& reader, CommandContext& context, const CommandPiece&
 }
 
 constexpr CommandRow<ReplaceCommand> kReplaceCommands[] = {
-    {PackCommandCode("a"), Add},       {PackCommandCode("d"), Remove},
-    {PackCommandCode("i"), Clear},     {PackCommandCode("lk"), TurnOff},
+    {PackCommandCode("a"), Add},         {PackCommandCode("d"), Remove},
+    {PackCommandCode("i"), Clear},       {PackCommandCode("lk"), TurnOff},
     {PackCommandCode("?lk"), TurnedOff}, {PackCommandCode("et"), EmptyLineText},
     {PackCommandCode("nt"), TextPrefix},
 };

@@ -47,8 +47,7 @@ std::string ApplyEntry(const ReplacementEntry& entry, std::string text, TBRegExp
 
 }  // namespace
 
-std::string ReplaceIgnoringCase(std::string_view text, std::string_view from,
-                                std::string_view to) {
+std::string ReplaceIgnoringCase(std::string_view text, std::string_view from, std::string_view to) {
   if (from.empty()) return std::string(text);
   // Folding keeps every byte where it is, so positions in the folded text are positions in
   // the text; one pass keeps long texts with many matches linear.

@@ -14,10 +14,10 @@ namespace nax {
 class TBRegExp;
 
 enum ReplacementKind : int32_t {
-  kReplacePlain = 0,        // every occurrence of from becomes to, ignoring case
-  kReplacePrefixOnMatch = 1,  // when the expression from matches, to goes in front
-  kReplaceSubstitute = 2,   // the substitution expression from
-  kReplaceSplitJoin = 3,    // split by the expression from, each piece prefixed with to
+  kReplacePlain = 0,           // every occurrence of from becomes to, ignoring case
+  kReplacePrefixOnMatch = 1,   // when the expression from matches, to goes in front
+  kReplaceSubstitute = 2,      // the substitution expression from
+  kReplaceSplitJoin = 3,       // split by the expression from, each piece prefixed with to
   kReplaceSubstituteAlso = 4,  // the same substitution as kind 2
 };
 

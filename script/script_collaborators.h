@@ -127,9 +127,9 @@ class ObjectPluginHost {
 };
 
 struct ScriptCollaborators {
-  platform::FileSystem* files = nullptr;   // required: the save folder
-  SystemDialogs* dialogs = nullptr;        // required: the engine's boxes
-  TNaxScript* parent = nullptr;            // the game interpreter, for the system interpreter
+  platform::FileSystem* files = nullptr;  // required: the save folder
+  SystemDialogs* dialogs = nullptr;       // required: the engine's boxes
+  TNaxScript* parent = nullptr;           // the game interpreter, for the system interpreter
   // Optional: null ones get the interpreter's fallbacks.
   const MessageTable* messages = nullptr;  // the game's wording of the boxes' buttons
   TSystemData* systemData = nullptr;       // the game definition and the player's settings

@@ -1,11 +1,11 @@
 #include <optional>
 
 #include "data/label_log.h"
-#include "graphics/core/cell_list.h"
 #include "data/runtime_random.h"
 #include "data/shared_random.h"
 #include "engine/message_table.h"
 #include "engine/system_data.h"
+#include "graphics/core/cell_list.h"
 #include "platform/clock.h"
 #include "plugins/regexp/regexp.h"
 #include "plugins/replace/script_replace.h"

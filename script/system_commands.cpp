@@ -75,19 +75,35 @@ std::string& LayoutFile(CommandContext& owner, size_t screen) {
   return owner.State().layoutFiles[screen];
 }
 constexpr TextCommand kTextCommands[] = {
-    {PackCommandCode("hf"), kNoQuery, [](CommandContext& o) -> auto& { return LayoutFile(o, 0); },
-     kFileNameBytes, false},
-    {PackCommandCode("lf"), kNoQuery, [](CommandContext& o) -> auto& { return LayoutFile(o, 1); },
-     kFileNameBytes, false},
-    {PackCommandCode("mf"), kNoQuery, [](CommandContext& o) -> auto& { return LayoutFile(o, 2); },
-     kFileNameBytes, false},
-    {PackCommandCode("sf"), kNoQuery, [](CommandContext& o) -> auto& { return LayoutFile(o, 3); },
-     kFileNameBytes, false},
-    {PackCommandCode("sr"), PackCommandCode("?sr"),
-     [](CommandContext& o) -> auto& { return o.State().sceneReturnLabel; }, kFileNameBytes, true},
-    {PackCommandCode("v"), PackCommandCode("?v"),
-     [](CommandContext& o) -> auto& { return o.Session().versionText; }, kUnlimited, false},
-};
+    {PackCommandCode("hf"), kNoQuery, [](CommandContext& o) -> auto& {return LayoutFile(o, 0);
+}  // namespace
+, kFileNameBytes, false
+}  // namespace nax
+, {PackCommandCode("lf"), kNoQuery, [](CommandContext& o) -> auto& {return LayoutFile(o, 1);
+}
+, kFileNameBytes, false
+}
+, {PackCommandCode("mf"), kNoQuery, [](CommandContext& o) -> auto& {return LayoutFile(o, 2);
+}
+, kFileNameBytes, false
+}
+, {PackCommandCode("sf"), kNoQuery, [](CommandContext& o) -> auto& {return LayoutFile(o, 3);
+}
+, kFileNameBytes, false
+}
+, {PackCommandCode("sr"), PackCommandCode("?sr"),
+   [](CommandContext& o) -> auto& {return o.State().sceneReturnLabel;
+}
+, kFileNameBytes, true
+}
+, {PackCommandCode("v"), PackCommandCode("?v"),
+   [](CommandContext& o) -> auto& {return o.Session().versionText;
+}
+, kUnlimited, false
+}
+,
+}
+;
 
 // ---- The commands with rules of their own ----
 
@@ -181,8 +197,8 @@ bool RunMask(CommandContext& context, CommandContext& owner, const CommandPiece&
 bool RunText(CommandContext& context, CommandContext& owner, const CommandPiece& line) {
   for (const TextCommand& entry : kTextCommands) {
     if (entry.set == line.code) {
-      const std::string value = entry.label ? context.LabelArgument(line.Arg(1))
-                                            : TextArgument(context, line, 1);
+      const std::string value =
+          entry.label ? context.LabelArgument(line.Arg(1)) : TextArgument(context, line, 1);
       entry.field(owner) = std::string(text::CutToBytes(value, entry.limit));
       return true;
     }

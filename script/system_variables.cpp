@@ -86,7 +86,6 @@ std::string_view TypeNameOf(ElementKind kind) {
   }
 }
 
-
 }  // namespace
 
 void TNaxScript::DeclareSystemVariables() {

@@ -51,13 +51,9 @@ void TValueArrayCustom::Reinitialise() {
   Resize(count);
 }
 
-void TValueArrayCustom::Save(MemoryStream& stream) const {
-  SaveRecord(*this, stream);
-}
+void TValueArrayCustom::Save(MemoryStream& stream) const { SaveRecord(*this, stream); }
 
-bool TValueArrayCustom::Load(MemoryStream& stream) {
-  return LoadRecord(*this, stream);
-}
+bool TValueArrayCustom::Load(MemoryStream& stream) { return LoadRecord(*this, stream); }
 
 void TValueArrayCustom::Sync(Serializer& s) {
   if (s.IsReading()) Resize(0);
@@ -144,8 +140,7 @@ void TValueArrayObject::Report(std::string_view message, std::string_view subjec
 
 void TValueArrayObject::CreateElementObject(size_t index) {
   std::string objectName = ElementObjectName(index);
-  if (services_.callbacks &&
-      services_.callbacks->CreateObject(TypeName(), Name(), objectName)) {
+  if (services_.callbacks && services_.callbacks->CreateObject(TypeName(), Name(), objectName)) {
     elements_[index] = std::move(objectName);
     return;
   }
@@ -155,8 +150,7 @@ void TValueArrayObject::CreateElementObject(size_t index) {
 void TValueArrayObject::ReleaseElementObject(size_t index) {
   const std::string& objectName = elements_[index];
   if (objectName.empty()) return;
-  if (services_.callbacks &&
-      services_.callbacks->ReleaseObject(TypeName(), Name(), objectName)) {
+  if (services_.callbacks && services_.callbacks->ReleaseObject(TypeName(), Name(), objectName)) {
     return;
   }
   Report("Objectの解放に失敗しました："_sj, objectName);

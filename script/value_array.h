@@ -49,7 +49,7 @@ class TValueArrayCustom {
  public:
   struct Header {
     std::string name;
-    std::string typeName;  // object type keyword of object arrays
+    std::string typeName;    // object type keyword of object arrays
     bool reference = false;  // object arrays only: the elements just name objects
     int32_t ownerScope = 0;
   };
@@ -89,8 +89,7 @@ class TValueArrayCustom {
   void Sync(Serializer& s);
 
  protected:
-  TValueArrayCustom(ElementKind kind, Header header)
-      : kind_(kind), header_(std::move(header)) {}
+  TValueArrayCustom(ElementKind kind, Header header) : kind_(kind), header_(std::move(header)) {}
 
   void SetCount(size_t count) { count_ = count; }
   // Makes room for `count` elements about to be read.

@@ -16,7 +16,9 @@ constexpr size_t kSmallestStoredVariable = 2 + 2 + 4 + 1;
 }  // namespace
 
 TValueData::TValueData(int32_t scope, int16_t flags, std::unique_ptr<TValueArrayCustom> array)
-    : scope_(scope), flags_(flags), hash_(text::NameHash(array->Name())),
+    : scope_(scope),
+      flags_(flags),
+      hash_(text::NameHash(array->Name())),
       array_(std::move(array)) {}
 
 TValueData* TValue::Find(std::string_view name, int32_t scope) const {
@@ -35,11 +37,11 @@ const NameIndex<TValueData>& TValue::Index() const {
 
 TValueData* TValue::Declare(const Declaration& declaration) {
   if (Find(declaration.name, declaration.scope)) return nullptr;
-  TValueArrayCustom::Header header{declaration.name, declaration.typeName,
-                                   declaration.reference, declaration.ownerScope};
+  TValueArrayCustom::Header header{declaration.name, declaration.typeName, declaration.reference,
+                                   declaration.ownerScope};
   auto array = TValueArrayCustom::Make(declaration.kind, std::move(header), Services());
-  auto variable = std::make_unique<TValueData>(declaration.scope, declaration.flags,
-                                               std::move(array));
+  auto variable =
+      std::make_unique<TValueData>(declaration.scope, declaration.flags, std::move(array));
   TValueData* added = variable.get();
   if (variables_.size() == variables_.capacity()) variables_.reserve(variables_.size() + 64);
   variables_.push_back(std::move(variable));
@@ -64,8 +66,9 @@ void TValue::Remove(const TValueData* variable) {
 
 void TValue::DropScopesAbove(int32_t scope) {
   std::vector<std::unique_ptr<TValueData>> dropped;
-  auto keep = std::stable_partition(variables_.begin(), variables_.end(),
-                                    [&](const auto& variable) { return variable->Scope() <= scope; });
+  auto keep =
+      std::stable_partition(variables_.begin(), variables_.end(),
+                            [&](const auto& variable) { return variable->Scope() <= scope; });
   std::move(keep, variables_.end(), std::back_inserter(dropped));
   variables_.erase(keep, variables_.end());
   for (auto& variable : dropped) {
@@ -81,13 +84,9 @@ void TValue::Clear() {
   for (auto& variable : dropped) Release(*variable);
 }
 
-void TValue::Save(MemoryStream& stream) const {
-  SaveRecord(*this, stream);
-}
+void TValue::Save(MemoryStream& stream) const { SaveRecord(*this, stream); }
 
-bool TValue::Load(MemoryStream& stream) {
-  return LoadRecord(*this, stream);
-}
+bool TValue::Load(MemoryStream& stream) { return LoadRecord(*this, stream); }
 
 void TValue::Sync(Serializer& s) {
   if (s.IsReading()) Clear();

@@ -7,9 +7,7 @@
 #include "text/splitter.h"
 
 namespace nax {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<VariableReference> ParseVariableReference(std::string_view text) {
   text = text::Trim(text);

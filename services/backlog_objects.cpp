@@ -43,7 +43,7 @@ void Entry(TNaxLogData& backlog, CommandContext& context, const CommandPiece& li
 }
 
 constexpr CommandRow<BacklogCommand> kBacklogCommands[] = {
-    {PackCommandCode("i"), Clear},  {PackCommandCode("o"), Add<false>},
+    {PackCommandCode("i"), Clear},     {PackCommandCode("o"), Add<false>},
     {PackCommandCode("t"), Add<true>}, {PackCommandCode("?c"), Count},
     {PackCommandCode("?o"), Entry},
 };

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "script/objects/command_piece.h"
 #include "script/command_context.h"
+#include "script/objects/command_piece.h"
 #include "script/objects/object_manager.h"
 #include "script/objects/object_types.h"
 #include "services/input_state.h"
@@ -101,7 +101,9 @@ void CursorShown(TInput&, CommandContext& context, const CommandPiece& line) {
 }
 
 // No button or scroll bar keeps a click mark yet, so there is nothing to find.
-void MarkedControl(TInput&, CommandContext& context, const CommandPiece&) { context.ClearResults(); }
+void MarkedControl(TInput&, CommandContext& context, const CommandPiece&) {
+  context.ClearResults();
+}
 
 struct InputCommandEntry {
   int32_t code;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "data/memory_stream.h"
-#include "script/objects/value.h"
 #include "data/serializer.h"
+#include "script/objects/value.h"
 #include "services/input_state.h"
 #include "text/sjis.h"
 

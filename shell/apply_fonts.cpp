@@ -15,7 +15,8 @@ struct Offset {
   int16_t dx, dy;
 };
 constexpr Offset kThinOutline[] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
-constexpr Offset kWideOutline[] = {{-2, 0}, {2, 0}, {0, 2}, {0, -2}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+constexpr Offset kWideOutline[] = {{-2, 0},  {2, 0},  {0, 2},  {0, -2},
+                                   {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
 
 // Effect layers keep the style colour's RGB and take only the text colour's alpha.
 FontLayer Effect(uint32_t styleColor, uint32_t alpha, Offset at, int8_t weightStep) {
@@ -37,8 +38,11 @@ CurrentFontFace CurrentFaceOf(FontTable& fonts, int slot) {
   return {fonts.Font(slot).Name(), fonts.Font(slot).IsBitmap()};
 }
 
-bool LoadGameDataFace(FontTable& fonts, int slot, const FontSlotPlan& plan, const DataLookup& data) {
-  auto load = [&](const std::string& name) { return name.empty() ? nullptr : data.LoadGameData(name); };
+bool LoadGameDataFace(FontTable& fonts, int slot, const FontSlotPlan& plan,
+                      const DataLookup& data) {
+  auto load = [&](const std::string& name) {
+    return name.empty() ? nullptr : data.LoadGameData(name);
+  };
   std::unique_ptr<MemoryStream> horizontal = load(plan.horizontalFile);
   std::unique_ptr<MemoryStream> vertical = load(plan.verticalFile);
   return fonts.LoadBitmapFont(slot, plan.name, horizontal.get(), vertical.get());
@@ -62,17 +66,19 @@ TSystemFont SystemFontFromSettings(const std::string& face, int supersampling, i
 // that name, as if the game had none.
 void ApplyFonts(const TSystemData& record, FontTable& fonts, const DataLookup& data) {
   std::array<CurrentFontFace, kFontSlotCount> current;
-  for (int slot = 0; slot < kFontSlotCount; ++slot) current[size_t(slot)] = CurrentFaceOf(fonts, slot);
-  const auto plans = PlanFontSlots(record, current, [&](std::string_view name) {
-    return !data.ResolveGameData(name).empty();
-  });
+  for (int slot = 0; slot < kFontSlotCount; ++slot)
+    current[size_t(slot)] = CurrentFaceOf(fonts, slot);
+  const auto plans = PlanFontSlots(
+      record, current, [&](std::string_view name) { return !data.ResolveGameData(name).empty(); });
   for (int slot = 0; slot < kFontSlotCount; ++slot) {
     const FontSlotPlan& plan = plans[size_t(slot)];
     if (plan.action == FontSlotPlan::Action::kKeep) continue;
-    if (plan.action == FontSlotPlan::Action::kLoadGameDataFace && LoadGameDataFace(fonts, slot, plan, data)) {
+    if (plan.action == FontSlotPlan::Action::kLoadGameDataFace &&
+        LoadGameDataFace(fonts, slot, plan, data)) {
       continue;
     }
-    fonts.SetSystemFont(slot, SystemFontFromSettings(plan.name, plan.supersampling, plan.style, plan.styleColor));
+    fonts.SetSystemFont(
+        slot, SystemFontFromSettings(plan.name, plan.supersampling, plan.style, plan.styleColor));
   }
 }
 

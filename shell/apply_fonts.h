@@ -7,8 +7,8 @@
 #include <string>
 
 #include "data/data_lookup.h"
-#include "graphics/core/fonts.h"
 #include "engine/system_data.h"
+#include "graphics/core/fonts.h"
 
 namespace nax {
 

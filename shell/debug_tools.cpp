@@ -35,7 +35,8 @@ std::vector<std::string> TemplateWords(std::string_view parameterTemplate) {
 
 // A template word (CP932) in UTF-8 with "%%%f" and "%%%l" (any case) filled in; the file
 // path is already UTF-8 and goes in untouched.
-std::string FillTemplateWord(std::string_view word, const std::string& pathUtf8, const std::string& line) {
+std::string FillTemplateWord(std::string_view word, const std::string& pathUtf8,
+                             const std::string& line) {
   std::string filled;
   size_t pos = 0;
   for (;;) {
@@ -121,7 +122,8 @@ bool TNaxSystem::HandleDebugHotKeys() {
     return pressed;
   };
   if (take('1', true) &&
-      engine_.dialogs.MessageBox2("リセット（デバッグモード）"_sj, "リセットします宜しいですか？"_sj, "OK", "CANCEL") == 1) {
+      engine_.dialogs.MessageBox2("リセット（デバッグモード）"_sj,
+                                  "リセットします宜しいですか？"_sj, "OK", "CANCEL") == 1) {
     Reset();
   }
   if (take('2', inScript)) OpenEditorAtPosition(true);
@@ -129,7 +131,8 @@ bool TNaxSystem::HandleDebugHotKeys() {
     if (platform_.files().WrittenFileExists("SaveData\\DebugQuickSave.svd")) {
       ServiceNotAvailable("loading a saved game");
     } else {
-      engine_.dialogs.MessageBox1("クイックロード（デバッグモード）"_sj, "ファイルが見つかりませんでした。"_sj, "");
+      engine_.dialogs.MessageBox1("クイックロード（デバッグモード）"_sj,
+                                  "ファイルが見つかりませんでした。"_sj, "");
     }
   }
   if (take('4', inScript)) ServiceNotAvailable("saving a game");
@@ -162,7 +165,8 @@ void TNaxSystem::ReloadCurrentScript() {
 void TNaxSystem::RunToLineAsked(bool fast) {
   platform::InputBoxRequest box{
       .caption = fast ? "高速実行（デバッグモード）"_sj : "実行（デバッグモード）"_sj,
-      .prompt = fast ? "頭出しする行番号を指定してください。"_sj : "頭出しする行番号を指定してください"_sj,
+      .prompt = fast ? "頭出しする行番号を指定してください。"_sj
+                     : "頭出しする行番号を指定してください"_sj,
       .defaultText = "1"};
   std::optional<std::string> answer = platform_.dialogs().ShowInputBox(box);
   std::optional<int32_t> line = answer ? ParseLineNumber(*answer) : std::nullopt;
@@ -205,10 +209,12 @@ void TNaxSystem::OpenEditorAtPosition(bool loadedFile) {
 void TNaxSystem::OpenEditor(std::string_view file, int32_t line) {
   std::optional<std::filesystem::path> path;
   for (int number = kDataFolderCount - 1; number >= 0 && !path && !file.empty(); --number) {
-    path = platform_.files().Resolve("GameData\\Data" + std::to_string(number) + "\\" + std::string(file));
+    path = platform_.files().Resolve("GameData\\Data" + std::to_string(number) + "\\" +
+                                     std::string(file));
   }
   if (!path) {
-    engine_.dialogs.MessageBox1("編集（デバッグモード）"_sj, "ファイルが特定できませんでした。"_sj, "");
+    engine_.dialogs.MessageBox1("編集（デバッグモード）"_sj, "ファイルが特定できませんでした。"_sj,
+                                "");
     return;
   }
   std::vector<std::string> arguments;

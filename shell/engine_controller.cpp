@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/font_list.h"
+#include "engine/name_value_file.h"
+#include "engine/voice_list.h"
 #include "platform/diagnostics.h"
 #include "script/engine_state_commands.h"
 #include "services/backlog_objects.h"
 #include "services/input_objects.h"
-#include "engine/font_list.h"
-#include "engine/name_value_file.h"
 #include "shell/apply_fonts.h"
-#include "engine/voice_list.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
 
@@ -72,7 +72,7 @@ TNaxSystem::~TNaxSystem() {
 }
 
 std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNaxSystemKey& keys,
-                                                       std::unique_ptr<CompositorStage>& stage) {
+                                                        std::unique_ptr<CompositorStage>& stage) {
   ScriptCollaborators collaborators;
   collaborators.files = &platform_.files();
   collaborators.dialogs = &engine_.dialogs;
@@ -124,9 +124,9 @@ bool TNaxSystem::Setup() {
     ReadVoiceList(engine_.settings, voices->View());
   }
   platform::Clock& clock = platform_.clock();
-  sound_ = std::make_unique<TSound>(platform_.audio(), engine_.data,
-                                    [&clock] { return uint32_t(clock.NowMs()); },
-                                    engine_.settings.settings.streamLength);
+  sound_ = std::make_unique<TSound>(
+      platform_.audio(), engine_.data, [&clock] { return uint32_t(clock.NowMs()); },
+      engine_.settings.settings.streamLength);
   sound_->SetForceDirectSound(engine_.settings.settings.forceDirectSoundMode != 0);
   scriptSound_ = std::make_unique<TSoundScriptSound>(*sound_);
   if (auto list = engine_.data.LoadGameData(kFontListFile)) {
@@ -206,17 +206,23 @@ bool TNaxSystem::RunsThisFrame() {
 
 void TNaxSystem::RunModeHandler(uint32_t elapsedMs) {
   switch (mode_) {
-    case EngineMode::kIdle: return;
-    case EngineMode::kExitConfirm: return AskToExit(elapsedMs);
-    case EngineMode::kExit: return Exit(elapsedMs);
-    case EngineMode::kResetConfirm: return AskToReset(elapsedMs);
+    case EngineMode::kIdle:
+      return;
+    case EngineMode::kExitConfirm:
+      return AskToExit(elapsedMs);
+    case EngineMode::kExit:
+      return Exit(elapsedMs);
+    case EngineMode::kResetConfirm:
+      return AskToReset(elapsedMs);
     case EngineMode::kGameThread:
-    case EngineMode::kSystemThread: return RunInterpreter(elapsedMs);
+    case EngineMode::kSystemThread:
+      return RunInterpreter(elapsedMs);
     case EngineMode::kMenu:
     case EngineMode::kBacklog:
     case EngineMode::kSaveScreen:
     case EngineMode::kLoadScreen:
-    case EngineMode::kSettings: return ScreenNotAvailable(elapsedMs);
+    case EngineMode::kSettings:
+      return ScreenNotAvailable(elapsedMs);
   }
 }
 
@@ -278,19 +284,39 @@ void TNaxSystem::ActOnRequest(TNaxScript& script) {
     return;
   }
   switch (code) {
-    case request::kExit: SetMode(EngineMode::kExit); break;
-    case request::kExitConfirm: SetMode(EngineMode::kExitConfirm); break;
-    case request::kMenu: SetMode(EngineMode::kMenu); break;
-    case request::kBacklog: SetMode(EngineMode::kBacklog); break;
+    case request::kExit:
+      SetMode(EngineMode::kExit);
+      break;
+    case request::kExitConfirm:
+      SetMode(EngineMode::kExitConfirm);
+      break;
+    case request::kMenu:
+      SetMode(EngineMode::kMenu);
+      break;
+    case request::kBacklog:
+      SetMode(EngineMode::kBacklog);
+      break;
     case request::kFullScreen:
       platform_.display().SetFullScreen(!platform_.display().IsFullScreen());
       break;
-    case request::kApplySettings: ApplySettings(); break;
-    case request::kResetConfirm: SetMode(EngineMode::kResetConfirm); break;
-    case request::kReset: Reset(); break;
-    case request::kSaveScreen: SetMode(EngineMode::kSaveScreen); break;
-    case request::kLoadScreen: SetMode(EngineMode::kLoadScreen); break;
-    case request::kSettings: SetMode(EngineMode::kSettings, -1); break;
+    case request::kApplySettings:
+      ApplySettings();
+      break;
+    case request::kResetConfirm:
+      SetMode(EngineMode::kResetConfirm);
+      break;
+    case request::kReset:
+      Reset();
+      break;
+    case request::kSaveScreen:
+      SetMode(EngineMode::kSaveScreen);
+      break;
+    case request::kLoadScreen:
+      SetMode(EngineMode::kLoadScreen);
+      break;
+    case request::kSettings:
+      SetMode(EngineMode::kSettings, -1);
+      break;
     case request::kHideWindow:
     case request::kAutoRead:
     case request::kSkip:
@@ -298,19 +324,38 @@ void TNaxSystem::ActOnRequest(TNaxScript& script) {
       gameScript_->SetReadMode(static_cast<ReadMode>(code - request::kHideWindow + 1));
       SetMode(EngineMode::kGameThread);
       break;
-    case request::kQuickSave: UnavailableService("quick save"); break;
-    case request::kQuickLoad: UnavailableService("quick load"); break;
-    case request::kSelectionLoad: UnavailableService("loading the selection save"); break;
-    case request::kSettingsVolume: SetMode(EngineMode::kSettings, 1); break;
-    case request::kSettingsVoice: SetMode(EngineMode::kSettings, 2); break;
-    case request::kSceneReturn: UnavailableService("scene return"); break;
-    case request::kSystemThread: StartSystemThread(label); break;
-    case request::kGameThread: CloseSystemScript(); break;
-    case request::kMinimize: Minimise(); break;
+    case request::kQuickSave:
+      UnavailableService("quick save");
+      break;
+    case request::kQuickLoad:
+      UnavailableService("quick load");
+      break;
+    case request::kSelectionLoad:
+      UnavailableService("loading the selection save");
+      break;
+    case request::kSettingsVolume:
+      SetMode(EngineMode::kSettings, 1);
+      break;
+    case request::kSettingsVoice:
+      SetMode(EngineMode::kSettings, 2);
+      break;
+    case request::kSceneReturn:
+      UnavailableService("scene return");
+      break;
+    case request::kSystemThread:
+      StartSystemThread(label);
+      break;
+    case request::kGameThread:
+      CloseSystemScript();
+      break;
+    case request::kMinimize:
+      Minimise();
+      break;
     case request::kDebugStop:
       if (debug_) stopState_ = StopState::kStopped;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -395,7 +440,7 @@ bool TNaxSystem::CloseRequested() {
   const std::string& label = engine_.settings.game.formCloseEventLabel;
   if (label.empty()) {
     const int choice = engine_.dialogs.ExitBoxFromTable("APPCLOSE_Text", "APPCLOSE_Exit",
-                                                          "APPCLOSE_Cancel", "APPCLOSE_Reset");
+                                                        "APPCLOSE_Cancel", "APPCLOSE_Reset");
     if (choice == 0) Reset();
     return choice == 1;
   }
@@ -426,10 +471,12 @@ void TNaxSystem::UpdateCaption(uint32_t elapsedMs, uint64_t workMs) {
     // A limit outside 1...1000 would divide by zero below.
     const int32_t limit = std::clamp(engine_.settings.settings.fpsLimit, 1, 1000);
     const uint64_t frameBudget = 1000 / uint64_t(limit);
-    const uint64_t fps = std::min<uint64_t>(uint64_t(limit), 1000 / std::max<uint32_t>(elapsedMs, 1));
+    const uint64_t fps =
+        std::min<uint64_t>(uint64_t(limit), 1000 / std::max<uint32_t>(elapsedMs, 1));
     const uint64_t cpu = std::min<uint64_t>(averageWork_ * 100 / frameBudget, 100);
     std::string caption = ReplacePlaceholder(format, "%%%fps", std::to_string(fps));
-    caption = ReplacePlaceholder(caption, "%%%limit", std::to_string(engine_.settings.settings.fpsLimit));
+    caption =
+        ReplacePlaceholder(caption, "%%%limit", std::to_string(engine_.settings.settings.fpsLimit));
     caption = ReplacePlaceholder(caption, "%%%cpu", std::to_string(cpu));
     platform_.display().SetCaption(caption);
   }

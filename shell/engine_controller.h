@@ -12,12 +12,12 @@
 
 #include "data/file_log_watch.h"
 #include "data/label_log.h"
+#include "engine/debug_data.h"
+#include "engine/engine.h"
 #include "script/interpreter.h"
 #include "services/backlog_records.h"
 #include "services/input_state.h"
 #include "services/system_keys.h"
-#include "engine/debug_data.h"
-#include "engine/engine.h"
 #include "shell/frame_pacer.h"
 #include "shell/script_sound.h"
 #include "shell/script_stage.h"
@@ -122,7 +122,8 @@ class TNaxSystem {
   void RegisterVirtualFiles();
   bool VirtualFileExists(const std::string& name);
   std::unique_ptr<MemoryStream> LoadVirtualFile(const std::string& name);
-  std::unique_ptr<MemoryStream> CaptureScreen(TNaxScript& script, bool overlays, int32_t layerLimit);
+  std::unique_ptr<MemoryStream> CaptureScreen(TNaxScript& script, bool overlays,
+                                              int32_t layerLimit);
   // Debugging: stop states, hot keys, the external editor.
   void ShowStopState(uint32_t elapsedMs);
   void ShowStoppedFrame(std::string_view heading, const std::vector<std::string>& lines);
@@ -153,7 +154,8 @@ class TNaxSystem {
   std::unique_ptr<TNaxScript> systemScript_;
   DebugData debugData_;
   std::vector<platform::OverlayText> overlay_;
-  std::array<bool, 10> hotKeysDown_{};  // digit keys down at the last check  // what the stop screens show over the frame
+  std::array<bool, 10> hotKeysDown_{};  // digit keys down at the last check  // what the stop
+                                        // screens show over the frame
 
   EngineMode mode_ = EngineMode::kIdle;
   int32_t modeParam_ = 0;
@@ -162,7 +164,7 @@ class TNaxSystem {
   bool active_ = true;
   bool initialised_ = false;
   uint64_t framesRun_ = 0;
-  int interlaceParity_ = 0;  // flips every frame
+  int interlaceParity_ = 0;      // flips every frame
   bool errorsReported_ = false;  // the error list went to the developer once (headless)
   uint32_t captionTime_ = 0;
   uint64_t averageWork_ = 0;

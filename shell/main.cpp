@@ -34,8 +34,8 @@ bool UseForcedKernels(std::string& error) {
 
 int main(int argc, char** argv) {
   std::string error;
-  auto commandLine =
-      nax::ParseProgramOptions(std::vector<std::string>(argv + 1, argv + argc), NAX_DEMO_GAME_DIR, error);
+  auto commandLine = nax::ParseProgramOptions(std::vector<std::string>(argv + 1, argv + argc),
+                                              NAX_DEMO_GAME_DIR, error);
   if (!commandLine) return Fail(error);
   if (commandLine->help) {
     std::cout << nax::ProgramOptionsHelp();

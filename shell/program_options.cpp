@@ -66,8 +66,8 @@ const std::map<std::string, bool ProgramOptions::*>& FlagOptions() {
 }  // namespace
 
 std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& arguments,
-                                            const std::filesystem::path& defaultGame,
-                                            std::string& error) {
+                                                  const std::filesystem::path& defaultGame,
+                                                  std::string& error) {
   ProgramOptions line;
   std::optional<std::filesystem::path> game;
   for (size_t i = 0; i < arguments.size(); ++i) {

@@ -30,8 +30,8 @@ struct ProgramOptions {
 // Parses argv. On an error returns nothing and sets `error` to one line of explanation.
 // `defaultGame` is played when no game folder is given.
 std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& arguments,
-                                            const std::filesystem::path& defaultGame,
-                                            std::string& error);
+                                                  const std::filesystem::path& defaultGame,
+                                                  std::string& error);
 
 // The text of --help.
 std::string ProgramOptionsHelp();

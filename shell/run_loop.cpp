@@ -1,13 +1,13 @@
 #include "shell/run_loop.h"
 
+#include "engine/engine.h"
+#include "engine/settings_file.h"
 #include "platform/disk_io.h"
 #include "platform/platform.h"
 #include "platform/termination_signals.h"
 #include "services/gamepad.h"
 #include "services/pad_settings.h"
 #include "shell/engine_controller.h"
-#include "engine/engine.h"
-#include "engine/settings_file.h"
 #include "shell/start_up.h"
 #include "shell/variables_dump.h"
 #include "text/encoding.h"
@@ -65,12 +65,14 @@ bool RunLoop::PumpOnce() {
   if (gamepad_) gamepad_->Poll(platform_.clock().NowMs());
   HandleEvents();
   if (platform::TerminationRequested()) closing_ = true;
-  if (closing_ || outputs_.BudgetUsed(controller_->FramesRun(), platform_.clock().NowMs())) return false;
+  if (closing_ || outputs_.BudgetUsed(controller_->FramesRun(), platform_.clock().NowMs()))
+    return false;
   const uint64_t framesBefore = controller_->FramesRun();
   const std::optional<EngineMode> mode = controller_->FrameStep();
   if (controller_->FramesRun() != framesBefore) {
     const platform::Display& display = platform_.display();
-    outputs_.FramePresented(controller_->FramesRun(), display.LastFrame(), display.Width(), display.Height());
+    outputs_.FramePresented(controller_->FramesRun(), display.LastFrame(), display.Width(),
+                            display.Height());
   }
   if (mode == EngineMode::kExit) closing_ = true;
   return !closing_;
@@ -83,14 +85,18 @@ void RunLoop::HandleEvents() {
       case platform::EventKind::kCloseRequested:
         if (controller_->CloseRequested()) closing_ = true;
         break;
-      case platform::EventKind::kFileDropped: controller_->FileDropped(event->text); break;
+      case platform::EventKind::kFileDropped:
+        controller_->FileDropped(event->text);
+        break;
       case platform::EventKind::kMinimised:
         if (stopWhenMinimised) controller_->SetActive(false);
         break;
       case platform::EventKind::kRestored:
         if (stopWhenMinimised) controller_->SetActive(true);
         break;
-      default: controller_->InputEvent(*event); break;
+      default:
+        controller_->InputEvent(*event);
+        break;
     }
   }
 }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "graphics/core/icon_reader.h"
-#include "platform/diagnostics.h"
-#include "platform/disk_io.h"
 #include "engine/engine.h"
 #include "engine/game_definition.h"
 #include "engine/settings_file.h"
+#include "graphics/core/icon_reader.h"
+#include "platform/diagnostics.h"
+#include "platform/disk_io.h"
 #include "text/encoding.h"
 
 namespace nax {
@@ -27,7 +27,8 @@ bool FailWithFixedText(Engine& engine, const std::string& text, StartUpFailure& 
 }
 
 void LoadMessages(Engine& engine) {
-  if (auto table = engine.data.LoadGameData(kMessageFile)) engine.messages.LoadMessages(table->View());
+  if (auto table = engine.data.LoadGameData(kMessageFile))
+    engine.messages.LoadMessages(table->View());
 }
 
 // The game's icon becomes the window's; a broken one is ignored.
@@ -56,11 +57,13 @@ bool ReadGameFiles(Engine& engine) {
 // game's default settings rather than the engine's built-in ones.
 void ReadPlayerSettings(Engine& engine) {
   platform::FileSystem& files = engine.platform.files();
-  if (!files.WrittenFileExists(kPlayerSettingsFile)) engine.settings.settings = engine.defaults.settings;
+  if (!files.WrittenFileExists(kPlayerSettingsFile))
+    engine.settings.settings = engine.defaults.settings;
   LoadSettingsFile(engine.settings, files, kPlayerSettingsFile);
   if (engine.settings.game.configForceWindowMode) engine.settings.settings.fullScreen = 0;
   if (!engine.settings.game.configStartupSkip) {
-    platform::ReportToDeveloper("the start-up settings window is not available yet; starting with the saved settings");
+    platform::ReportToDeveloper(
+        "the start-up settings window is not available yet; starting with the saved settings");
   }
   SaveSettingsFile(engine.settings, files, kPlayerSettingsFile);
 }
@@ -98,7 +101,8 @@ bool PrepareEngine(Engine& engine, StartUpFailure& failure) {
   if (!engine.data.FindDataRoots(kDataRoot, "")) return FailWithFixedText(engine, noData, failure);
   LoadMessages(engine);
   if (!ReadGameFiles(engine)) {
-    return FailWithFixedText(engine, "設定に必要なデータがみつからないため起動できません。"_sj, failure);
+    return FailWithFixedText(engine, "設定に必要なデータがみつからないため起動できません。"_sj,
+                             failure);
   }
   engine.data.ResetDataRoots();
   if (!engine.data.FindDataRoots(kDataRoot, engine.settings.game.cdMountPath)) {

@@ -12,15 +12,26 @@ std::string JsonString(std::string_view cp932) {
   std::string quoted = "\"";
   for (char c : text::Cp932ToUtf8(cp932)) {
     switch (c) {
-      case '"': quoted += "\\\""; break;
-      case '\\': quoted += "\\\\"; break;
-      case '\n': quoted += "\\n"; break;
-      case '\r': quoted += "\\r"; break;
-      case '\t': quoted += "\\t"; break;
+      case '"':
+        quoted += "\\\"";
+        break;
+      case '\\':
+        quoted += "\\\\";
+        break;
+      case '\n':
+        quoted += "\\n";
+        break;
+      case '\r':
+        quoted += "\\r";
+        break;
+      case '\t':
+        quoted += "\\t";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+          std::snprintf(escaped, sizeof escaped, "\\u%04x",
+                        static_cast<unsigned>(static_cast<unsigned char>(c)));
           quoted += escaped;
         } else {
           quoted += c;
@@ -36,7 +47,8 @@ std::string JsonElements(const TValueArrayCustom& array) {
     if (i > 0) elements += ", ";
     ScriptValue value;
     array.Read(i, value);
-    elements += array.Kind() == ElementKind::kInteger ? std::to_string(value.integer) : JsonString(value.text);
+    elements += array.Kind() == ElementKind::kInteger ? std::to_string(value.integer)
+                                                      : JsonString(value.text);
   }
   return elements + "]";
 }

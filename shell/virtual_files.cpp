@@ -29,12 +29,14 @@ std::string SecondPiece(std::string_view name) {
 }
 
 // The capture a lower-cased name asks of the thread images named `prefix`, or nothing.
-std::optional<CaptureRequest> ParseThreadCapture(std::string_view lowered, std::string_view prefix) {
+std::optional<CaptureRequest> ParseThreadCapture(std::string_view lowered,
+                                                 std::string_view prefix) {
   if (lowered == std::string(prefix) + ",0.bmp") return CaptureRequest{};
   if (lowered == std::string(prefix) + ",1.bmp") return CaptureRequest{.overlays = false};
   const std::string limited = std::string(prefix) + "z";
   if (!lowered.starts_with(limited) || !lowered.ends_with(kBitmapExtension)) return std::nullopt;
-  const std::string field = SecondPiece(lowered.substr(0, lowered.size() - kBitmapExtension.size()));
+  const std::string field =
+      SecondPiece(lowered.substr(0, lowered.size() - kBitmapExtension.size()));
   int32_t limit = kUnlimitedLayers;
   auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), limit);
   if (error != std::errc() || end != field.data() + field.size()) limit = kUnlimitedLayers;
@@ -90,7 +92,7 @@ std::unique_ptr<MemoryStream> TNaxSystem::LoadVirtualFile(const std::string& nam
 // The screen drawn as asked, as a bitmap file; a capture drawn differently from the
 // normal frame is followed by the normal one, so the screen stays as it was.
 std::unique_ptr<MemoryStream> TNaxSystem::CaptureScreen(TNaxScript& script, bool overlays,
-                                                       int32_t layerLimit) {
+                                                        int32_t layerLimit) {
   script.Compose(RowParity::kEvery, overlays, layerLimit);
   auto stream = std::make_unique<MemoryStream>();
   CompositorStage* stage = StageOf(script);

@@ -93,8 +93,8 @@ void TAGC::ProcessSteady(std::span<int16_t> samples) {
          std::abs(int(samples[samples.size() - 1 - quietTail])) < silenceThreshold_) {
     ++quietTail;
   }
-  silenceCount_ = quietTail == samples.size() ? SaturatedCount(silenceCount_ + int(quietTail))
-                                              : int(quietTail);
+  silenceCount_ =
+      quietTail == samples.size() ? SaturatedCount(silenceCount_ + int(quietTail)) : int(quietTail);
   // Below the limit every product fits 16 bits; the conversion truncates toward zero.
   const float gain = gain_;
   for (int16_t& sample : samples) sample = int16_t(int(float(sample) * gain));

@@ -29,7 +29,8 @@ void BandEqualizer::ShapeBands(std::span<const float> controls, double fadeSecon
 
 std::array<float, BandEqualizer::kBands> BandEqualizer::Gains() const {
   std::array<float, kBands> gains;
-  std::transform(bands_.begin(), bands_.end(), gains.begin(), [](const Band& b) { return b.current; });
+  std::transform(bands_.begin(), bands_.end(), gains.begin(),
+                 [](const Band& b) { return b.current; });
   return gains;
 }
 

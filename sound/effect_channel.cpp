@@ -38,7 +38,8 @@ bool TDSound::Load(std::string_view name, int32_t extra, bool force, int group) 
   record_.group = group;
   record_.extra = extra;
   // Virtual names ("$$$…") stand for content that changes, so they always load again.
-  if (!force && record_.name == StoredSoundName(resolved) && !resolved.starts_with("$$$")) return true;
+  if (!force && record_.name == StoredSoundName(resolved) && !resolved.starts_with("$$$"))
+    return true;
   Clear();
   record_.group = group;
   record_.extra = extra;
@@ -51,7 +52,8 @@ bool TDSound::Load(std::string_view name, int32_t extra, bool force, int group) 
   return true;
 }
 
-bool TDSound::LoadFromMemory(const MemoryStream& samples, bool force, int group, std::string_view name) {
+bool TDSound::LoadFromMemory(const MemoryStream& samples, bool force, int group,
+                             std::string_view name) {
   // Sounds of animations are not held back by a fast-forward: nothing plays then anyway.
   if (context_.recording) return true;
   group = SoundContext::ClampLevel(group);
@@ -154,7 +156,8 @@ void TDSound::Restore(const EffectRecord& record) {
   record_.reserved = record.reserved;
   if (record.state == kSoundLooped) {
     Play(true, 0);
-  } else if (record.state == kSoundPlayingOnce && wave_ && wave_->BufferBytes() > kRestartAfterLoadBytes) {
+  } else if (record.state == kSoundPlayingOnce && wave_ &&
+             wave_->BufferBytes() > kRestartAfterLoadBytes) {
     Play(false, 0);
   }
 }

@@ -10,8 +10,7 @@
 namespace nax {
 
 TFFT::TFFT(int size)
-    : size_(int(std::bit_ceil(unsigned(std::max(size, 8))))),
-      real_(size_), imag_(size_) {
+    : size_(int(std::bit_ceil(unsigned(std::max(size, 8))))), real_(size_), imag_(size_) {
   BuildSineTable();
   BuildBitReversal();
   BuildWindow();

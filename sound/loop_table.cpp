@@ -95,9 +95,9 @@ LoopTable LoopTable::Parse(std::string_view text, int sampleRate) {
     }
     const int index = ParseNumber<int>(fields[1], 0);
     if (index < 0 || index >= kEntries) continue;
-    table.entries_[index] = LoopEntry{ToSample(fields[2], samplesPerUnit),
-                                      ToSample(fields[3], samplesPerUnit),
-                                      ParseNumber<int32_t>(fields[4], -1)};
+    table.entries_[index] =
+        LoopEntry{ToSample(fields[2], samplesPerUnit), ToSample(fields[3], samplesPerUnit),
+                  ParseNumber<int32_t>(fields[4], -1)};
   }
   return table;
 }

@@ -169,7 +169,8 @@ size_t TOggData::DecodeBlockLocked(std::span<int16_t> destination, int latencyMs
 size_t TOggData::ReadWithLoops(std::span<int16_t> destination) {
   const size_t frames = destination.size() / 2;
   const int64_t position = reader_->Position();
-  const auto jump = loops_.TakeJump(position, position + int64_t(frames), reader_->FramesPerSample());
+  const auto jump =
+      loops_.TakeJump(position, position + int64_t(frames), reader_->FramesPerSample());
   size_t done = 0;
   if (jump) {
     // Up to the loop end's frame, then on from the loop start: one seam, to the frame.
@@ -260,7 +261,8 @@ void TOggData::SkipSilence(int threshold) {
   std::lock_guard guard(lock_);
   if (!reader_ || !reader_->Supported() || !reader_->Facts().seekable) return;
   const int64_t total = reader_->Facts().totalSamples;
-  const int64_t step = std::max<int64_t>(std::llround(kSkipStepSeconds * reader_->Facts().sampleRate), 1);
+  const int64_t step =
+      std::max<int64_t>(std::llround(kSkipStepSeconds * reader_->Facts().sampleRate), 1);
   int64_t sample = reader_->Position() / reader_->FramesPerSample();
   for (; sample < total; sample += step) {
     const std::optional<double> level = MeanLevelAt(sample);

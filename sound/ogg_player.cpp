@@ -45,7 +45,8 @@ std::span<const int16_t> TOggPlayer::MixHalf() {
   for (TOggData* decoder : slots_) {
     if (decoder) decoder->NextHalf(latency, sum_);
   }
-  std::span<int16_t> half = std::span<int16_t>(buffer_).subspan(lastHalf_ * sum_.size(), sum_.size());
+  std::span<int16_t> half =
+      std::span<int16_t>(buffer_).subspan(lastHalf_ * sum_.size(), sum_.size());
   for (size_t i = 0; i < sum_.size(); ++i) {
     half[i] = int16_t(std::clamp(sum_[i] * masterGain_ / 255, -32767, 32767));
   }

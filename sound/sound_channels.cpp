@@ -271,7 +271,8 @@ bool TSound::PlayVoice(int channel, std::string_view name, const VoiceRequest& v
 void TSound::FadeVoices(int32_t actor) {
   if (!IsPresent()) return;
   for (auto& stream : streams_) {
-    if (stream->Group() == kVoiceGroup && stream->Actor() == actor && stream->State() == kSoundPlayingOnce) {
+    if (stream->Group() == kVoiceGroup && stream->Actor() == actor &&
+        stream->State() == kSoundPlayingOnce) {
       stream->SetVolume(0, kVoiceFadeMs);
     }
   }

@@ -136,7 +136,8 @@ void TVelSD7::MixChannel(Channel& channel, std::span<int32_t> sum) {
     const size_t take = std::min(frames - filled, end - channel.cursor);
     const int16_t* source = wave.samples.data() + channel.cursor * 2;
     int32_t* target = sum.data() + filled * 2;
-    for (size_t i = 0; i < take * 2; ++i) target[i] += (int32_t(source[i]) * channel.gain + 16384) >> 15;
+    for (size_t i = 0; i < take * 2; ++i)
+      target[i] += (int32_t(source[i]) * channel.gain + 16384) >> 15;
     channel.cursor += take;
     filled += take;
   }

@@ -18,7 +18,12 @@ inline constexpr size_t kSoundNameField = 128;
 inline constexpr int kSoundBands = 256;
 
 // Play states of both banks.
-enum SoundState : int { kSoundEmpty = 0, kSoundStopped = 1, kSoundPlayingOnce = 2, kSoundLooped = 3 };
+enum SoundState : int {
+  kSoundEmpty = 0,
+  kSoundStopped = 1,
+  kSoundPlayingOnce = 2,
+  kSoundLooped = 3
+};
 
 struct EffectRecord {
   std::string name;

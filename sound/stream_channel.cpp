@@ -92,7 +92,9 @@ void TSSound::SkipSilence(int32_t threshold) {
   if (threshold > 0) decoder_->SkipSilence(threshold);
 }
 
-void TSSound::SetGroup(int group) { record_.group = pending_.group = SoundContext::ClampLevel(group); }
+void TSSound::SetGroup(int group) {
+  record_.group = pending_.group = SoundContext::ClampLevel(group);
+}
 
 void TSSound::GainControl(const std::array<int32_t, 4>& parameters) {
   const bool on = std::find(parameters.begin(), parameters.end(), 0) == parameters.end();
@@ -152,8 +154,10 @@ void TSSound::Restore(const StreamRecord& record) {
     SetVolume(0, 0);
     SetVolume(record.volume, kRestoreFadeMs);
     GainControl(record.gainControl);
-    for (int band = 0; band < kSoundBands; ++band) decoder_->SetBand(band, 0.0, record.bands[size_t(band)]);
-    if (record.state == kSoundPlayingOnce || record.state == kSoundLooped) Play(record.state == kSoundLooped);
+    for (int band = 0; band < kSoundBands; ++band)
+      decoder_->SetBand(band, 0.0, record.bands[size_t(band)]);
+    if (record.state == kSoundPlayingOnce || record.state == kSoundLooped)
+      Play(record.state == kSoundLooped);
   }
   record_.skipThreshold = record.skipThreshold;
   record_.startMs = record.startMs;
@@ -170,7 +174,8 @@ void TSSound::ApplyRecorded() {
   }
   if (pending.group == 0) {
     if (pending.state == kSoundStopped) Stop();
-    if (pending.state == kSoundPlayingOnce || pending.state == kSoundLooped) Play(pending.state == kSoundLooped);
+    if (pending.state == kSoundPlayingOnce || pending.state == kSoundLooped)
+      Play(pending.state == kSoundLooped);
   }
   SetVolume(pending.volume, 0);
 }

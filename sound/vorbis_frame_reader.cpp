@@ -109,13 +109,14 @@ VorbisFrameReader::ReadResult VorbisFrameReader::Read(std::span<int16_t> samples
 
 long VorbisFrameReader::ReadOnce(int16_t* out, size_t frames) {
   return framesPerSample_ == 1 && facts_.channels == 2 ? ReadDirect(out, frames)
-                                                        : ReadConverted(out, frames);
+                                                       : ReadConverted(out, frames);
 }
 
 long VorbisFrameReader::ReadDirect(int16_t* out, size_t frames) {
   int link = 0;
   const size_t bytes = std::min(frames * 4, kMaxReadBytes);
-  const long got = ov_read(file_.get(), reinterpret_cast<char*>(out), int(bytes), kBigEndian, 2, 1, &link);
+  const long got =
+      ov_read(file_.get(), reinterpret_cast<char*>(out), int(bytes), kBigEndian, 2, 1, &link);
   if (got > 0 && link != link_) {
     if (!SameFormat(link)) return OV_EBADLINK;
     link_ = link;

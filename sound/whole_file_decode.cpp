@@ -28,8 +28,8 @@ std::optional<TVelSDWaveData> DecodeWholeSound(const MemoryStream& file, std::st
   decoder.Play(false);
   // Sized from what the conversion gives, so a 22050 Hz sound is not cut in half.
   const size_t soundBytes = std::min(decoder.TotalOutputBytes(), kMaxWholeFileBytes);
-  const size_t bufferBytes =
-      (std::max(soundBytes, kMinBufferBytes) + kBufferGranule - 1) / kBufferGranule * kBufferGranule;
+  const size_t bufferBytes = (std::max(soundBytes, kMinBufferBytes) + kBufferGranule - 1) /
+                             kBufferGranule * kBufferGranule;
   std::vector<int16_t> samples(bufferBytes / 2, 0);
   decoder.DecodeBlock(std::span(samples).first(soundBytes / 2), 0);
   return TVelSDWaveData{std::move(samples), soundBytes / TOggData::kBytesPerFrame};

@@ -8,9 +8,10 @@
 #include <cstddef>
 #include <optional>
 
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*mallocHook)(const volatile void*, size_t),
-    void (*freeHook)(const volatile void*)) __attribute__((weak));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
+                                                                            size_t),
+                                                         void (*freeHook)(const volatile void*))
+    __attribute__((weak));
 
 namespace nax::testing {
 
@@ -27,9 +28,9 @@ inline void IgnoreFree(const volatile void*) {}
 template <typename Work>
 std::optional<size_t> LargestAllocationDuring(Work&& work) {
   // The sanitizers keep at most five hooks for the life of the process: install one.
-  static const bool hooked = __sanitizer_install_malloc_and_free_hooks != nullptr &&
-                             __sanitizer_install_malloc_and_free_hooks(NoteAllocation,
-                                                                       IgnoreFree) != 0;
+  static const bool hooked =
+      __sanitizer_install_malloc_and_free_hooks != nullptr &&
+      __sanitizer_install_malloc_and_free_hooks(NoteAllocation, IgnoreFree) != 0;
   if (!hooked) return std::nullopt;
   largestAllocation = 0;
   work();

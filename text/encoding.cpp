@@ -95,7 +95,12 @@ void AppendUtf8(std::string& out, char32_t c) {
 // Decodes one UTF-8 sequence at `pos`; malformed input gives kDecodeSubstitute for one byte.
 char32_t DecodeUtf8(std::string_view utf8, size_t& pos) {
   uint8_t first = utf8[pos];
-  size_t length = first < 0x80 ? 1 : first < 0xC2 ? 0 : first < 0xE0 ? 2 : first < 0xF0 ? 3 : first < 0xF5 ? 4 : 0;
+  size_t length = first < 0x80   ? 1
+                  : first < 0xC2 ? 0
+                  : first < 0xE0 ? 2
+                  : first < 0xF0 ? 3
+                  : first < 0xF5 ? 4
+                                 : 0;
   if (length == 0 || pos + length > utf8.size()) {
     ++pos;
     return kDecodeSubstitute;

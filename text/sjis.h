@@ -11,9 +11,7 @@
 namespace nax::text {
 
 // The engine's lead-byte range: 0x81-0x9F and 0xE0-0xFF.
-constexpr bool IsLeadByte(uint8_t byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || byte >= 0xE0;
-}
+constexpr bool IsLeadByte(uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || byte >= 0xE0; }
 inline bool IsLeadByte(char byte) { return IsLeadByte(static_cast<uint8_t>(byte)); }
 
 // The narrower range the string commands count characters with: 0x81-0x9F and 0xE0-0xFC.
@@ -23,7 +21,9 @@ constexpr bool IsCountedLeadByte(uint8_t byte) {
 inline bool IsCountedLeadByte(char byte) { return IsCountedLeadByte(static_cast<uint8_t>(byte)); }
 
 // The range the text renderer forms character codes with: 0x80-0x9F and 0xE0-0xFF.
-constexpr bool IsGlyphLeadByte(uint8_t byte) { return (byte >= 0x80 && byte <= 0x9F) || byte >= 0xE0; }
+constexpr bool IsGlyphLeadByte(uint8_t byte) {
+  return (byte >= 0x80 && byte <= 0x9F) || byte >= 0xE0;
+}
 
 using LeadBytePredicate = bool (*)(uint8_t);
 

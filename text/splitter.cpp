@@ -12,8 +12,7 @@ std::string_view Trim(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
-std::vector<std::string> SplitOutsideQuotes(std::string_view text, char separator,
-                                            PieceTrim trim) {
+std::vector<std::string> SplitOutsideQuotes(std::string_view text, char separator, PieceTrim trim) {
   std::vector<std::string> pieces;
   auto addPiece = [&](std::string_view piece) {
     pieces.emplace_back(trim == PieceTrim::kTrim ? Trim(piece) : piece);

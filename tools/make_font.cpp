@@ -39,7 +39,8 @@ struct Options {
 // The installed fonts, except that the face the tool was given as a file serves every name.
 class FileCatalog final : public platform::FontCatalog {
  public:
-  FileCatalog(std::unique_ptr<platform::FontCatalog> installed, std::optional<platform::FontFile> file)
+  FileCatalog(std::unique_ptr<platform::FontCatalog> installed,
+              std::optional<platform::FontFile> file)
       : installed_(std::move(installed)), file_(std::move(file)) {}
   std::vector<platform::FontFamily> Families() const override { return installed_->Families(); }
   std::optional<platform::FontFile> FindFamily(std::string_view family) const override {
@@ -48,7 +49,9 @@ class FileCatalog final : public platform::FontCatalog {
   std::optional<platform::FontFile> FileFor(std::string_view family, int weight) const override {
     return file_ ? file_ : installed_->FileFor(family, weight);
   }
-  std::optional<platform::FontFile> JapaneseFallback() const override { return installed_->JapaneseFallback(); }
+  std::optional<platform::FontFile> JapaneseFallback() const override {
+    return installed_->JapaneseFallback();
+  }
 
  private:
   std::unique_ptr<platform::FontCatalog> installed_;
@@ -105,7 +108,8 @@ std::vector<uint32_t> CodesOf(const std::string& utf8) {
   std::vector<uint32_t> codes;
   std::set<uint32_t> seen;
   for (size_t pos = 0; pos < cp932.size();) {
-    const size_t length = text::CharLength(cp932, pos, [](uint8_t b) { return text::IsGlyphLeadByte(b); });
+    const size_t length =
+        text::CharLength(cp932, pos, [](uint8_t b) { return text::IsGlyphLeadByte(b); });
     uint32_t code = uint8_t(cp932[pos]);
     if (length == 2) code = code << 8 | uint8_t(cp932[pos + 1]);
     if (code >= 0x20 && seen.insert(code).second) codes.push_back(code);
@@ -120,9 +124,11 @@ bool Dump(const fs::path& dir, const std::string& name, const GlyphSet& set, Mem
   const size_t pageBytes = size_t(set.pageWidth) * set.pageHeight;
   for (int page = 0; page < set.pageCount; ++page) {
     std::vector<uint32_t> pixels(pageBytes);
-    for (size_t i = 0; i < pageBytes; ++i) pixels[i] = set.colours[set.pages[size_t(page) * pageBytes + i]];
+    for (size_t i = 0; i < pageBytes; ++i)
+      pixels[i] = set.colours[set.pages[size_t(page) * pageBytes + i]];
     const std::string file = name + "_page" + std::to_string(page) + ".png";
-    if (!WriteWhole(dir / file, EncodePng(pixels.data(), set.pageWidth, set.pageHeight))) return false;
+    if (!WriteWhole(dir / file, EncodePng(pixels.data(), set.pageWidth, set.pageHeight)))
+      return false;
   }
   FontTable fonts(glyphs);
   across.Seek(0);
@@ -140,12 +146,15 @@ int Run(const Options& options) {
   FileCatalog catalog(platform::FontCatalog::Create(), file);
   auto rasterizer = platform::GlyphRasterizer::Create(catalog);
   TSystemFontCache cache(*rasterizer);
-  const std::vector<uint32_t> codes = options.chars ? CodesOf(ReadWhole(*options.chars)) : AllCp932Codes();
+  const std::vector<uint32_t> codes =
+      options.chars ? CodesOf(ReadWhole(*options.chars)) : AllCp932Codes();
   GlyphSetRecipe recipe = options.recipe;
   recipe.face = text::Utf8ToCp932(options.font);
   GlyphSet across, down;
   if (!MakeGlyphSet(cache, recipe, codes, across) ||
-      !MakeGlyphSet(cache, {recipe.face, recipe.cellWidth, recipe.cellHeight, recipe.supersampling, true}, codes, down)) {
+      !MakeGlyphSet(cache,
+                    {recipe.face, recipe.cellWidth, recipe.cellHeight, recipe.supersampling, true},
+                    codes, down)) {
     std::cerr << "nax-make-font: the characters or the cell size do not fit a glyph set\n";
     return 1;
   }
@@ -157,8 +166,8 @@ int Run(const Options& options) {
     std::cerr << "nax-make-font: cannot write into " << options.outDir << "\n";
     return 1;
   }
-  if (options.dump && !Dump(*options.dump, options.name, across, acrossBytes, downBytes, *rasterizer,
-                            text::Utf8ToCp932("Nax「あいうえお」漢字、ｶﾀｶﾅ"))) {
+  if (options.dump && !Dump(*options.dump, options.name, across, acrossBytes, downBytes,
+                            *rasterizer, text::Utf8ToCp932("Nax「あいうえお」漢字、ｶﾀｶﾅ"))) {
     std::cerr << "nax-make-font: cannot write into " << *options.dump << "\n";
     return 1;
   }

@@ -22,7 +22,8 @@ constexpr int kFpsLimit = 40;
 void DrawCursor(std::vector<uint32_t>& frame, uint64_t frameNumber) {
   const uint32_t colour = 0xFF000000u | uint32_t(frameNumber * 0x0A0703u & 0xFFFFFFu);
   for (int y = 0; y < kCursorSide; ++y) {
-    for (int x = 0; x < kCursorSide; ++x) frame[size_t(500 + y) * kWidth + size_t(700 + x)] = colour;
+    for (int x = 0; x < kCursorSide; ++x)
+      frame[size_t(500 + y) * kWidth + size_t(700 + x)] = colour;
   }
 }
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/error_log.h"
 #include "script/objects/object_manager.h"
 #include "script/script_error_reporter.h"
 #include "script/value_store.h"
-#include "engine/error_log.h"
 
 namespace nax {
 namespace {

@@ -59,8 +59,10 @@ class LoopGame {
 // The loop restarts from @@loop when it ends, so every step is a full budget of its pieces
 // (two a pass: the body's piece and \next, or \next alone for the empty loop).
 void RunLoop(benchmark::State& state, const std::string& body) {
-  LoopGame game("@@top\n\\var,int,s\n\\var,int,i\n@@loop\n\\cal,s=0\n"
-                "\\for,i=0,i<1000000,i=i+1\n" + body + "\\next\n\\go,\"@@loop\"\n");
+  LoopGame game(
+      "@@top\n\\var,int,s\n\\var,int,i\n@@loop\n\\cal,s=0\n"
+      "\\for,i=0,i<1000000,i=i+1\n" +
+      body + "\\next\n\\go,\"@@loop\"\n");
   int64_t steps = 0;
   for (auto _ : state) {
     game.Step();

@@ -34,10 +34,10 @@ const std::vector<uint8_t>& Music() {
     const std::string d = dir.string();
     const std::string sox = "sox -D -V1 -n -r 44100 -c 2 -b 16 ";
     const std::string script =
-        sox + d + "/a.wav synth 20 pinknoise vol 0.25 && " +
-        sox + d + "/b.wav synth 20 sine 110 sine 165 vol 0.3 && " +
-        sox + d + "/c.wav synth 20 square 55-880 square 880-55 vol 0.1 && " +
-        "sox -D -V1 -m " + d + "/a.wav " + d + "/b.wav " + d + "/c.wav " + d + "/mix.wav tremolo 3 40 && " +
+        sox + d + "/a.wav synth 20 pinknoise vol 0.25 && " + sox + d +
+        "/b.wav synth 20 sine 110 sine 165 vol 0.3 && " + sox + d +
+        "/c.wav synth 20 square 55-880 square 880-55 vol 0.1 && " + "sox -D -V1 -m " + d +
+        "/a.wav " + d + "/b.wav " + d + "/c.wav " + d + "/mix.wav tremolo 3 40 && " +
         "oggenc -Q -q 4 " + d + "/mix.wav -o " + d + "/music.ogg && " +
         "vorbiscomment -w -t 'COMMENT=*looptime,0,2.0,18.5' " + d + "/music.ogg";
     if (std::system(script.c_str()) != 0) {
@@ -69,8 +69,9 @@ size_t Read(void* out, size_t size, size_t count, void* source) {
 
 int Seek(void* source, ogg_int64_t offset, int whence) {
   auto* file = static_cast<MemoryFile*>(source);
-  const int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? int64_t(file->position)
-                                                                   : int64_t(file->bytes->size());
+  const int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? int64_t(file->position)
+                                            : int64_t(file->bytes->size());
   if (base + offset < 0 || base + offset > int64_t(file->bytes->size())) return -1;
   file->position = size_t(base + offset);
   return 0;

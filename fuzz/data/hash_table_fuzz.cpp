@@ -52,9 +52,9 @@ void CheckRoundTrip(const nax::THashTable& table) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   std::span<const uint8_t> input(data + 1, size - 1);
-  nax::MemoryStream stream = data[0] & 0x80 ? WrapPayload(input)
-                                            : nax::MemoryStream(std::vector<uint8_t>(
-                                                  input.begin(), input.end()));
+  nax::MemoryStream stream =
+      data[0] & 0x80 ? WrapPayload(input)
+                     : nax::MemoryStream(std::vector<uint8_t>(input.begin(), input.end()));
   nax::THashTable table(kBuckets);
   if (table.Load(stream) == nax::HashTableLoad::kLoaded) {
     CheckRoundTrip(table);

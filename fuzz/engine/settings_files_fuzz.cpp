@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/font_catalog.h"
 #include "engine/font_list.h"
 #include "engine/game_definition.h"
 #include "engine/message_table.h"
@@ -13,6 +12,7 @@
 #include "engine/settings_file.h"
 #include "engine/system_data.h"
 #include "engine/voice_list.h"
+#include "platform/font_catalog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -3,8 +3,8 @@
 // must leave no object behind once the variables are gone.
 #include <cstdlib>
 
-#include "script/calculation.h"
 #include "engine/error_log.h"
+#include "script/calculation.h"
 #include "tests/script/fake_objects.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "data/memory_stream.h"
+#include "engine/error_log.h"
 #include "fuzz/script/fuzz_game.h"
 #include "plugins/regexp/regexp.h"
 #include "script/reader.h"
-#include "engine/error_log.h"
 #include "text/sjis.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "data/memory_stream.h"
-#include "script/calculation.h"
 #include "engine/error_log.h"
+#include "script/calculation.h"
 #include "tests/script/fake_objects.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "data/memory_stream.h"
+#include "engine/name_value_file.h"
 #include "platform/input.h"
 #include "services/gamepad.h"
-#include "engine/name_value_file.h"
 
 namespace {
 

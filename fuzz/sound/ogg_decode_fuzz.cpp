@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   nax::TOggData decoder(16384, [] { return 1000u; });
   if (!decoder.Open(std::make_unique<nax::MemoryStream>(bytes))) return 0;
   PlayAround(decoder);
-  if (decoder.TotalOutputBytes() <= kWholeFileFuzzBytes) nax::DecodeWholeFile(nax::MemoryStream(bytes));
+  if (decoder.TotalOutputBytes() <= kWholeFileFuzzBytes)
+    nax::DecodeWholeFile(nax::MemoryStream(bytes));
   return 0;
 }

@@ -25,7 +25,8 @@ struct Session {
     folder = mkdtemp(pattern.data());
     files = nax::platform::FileSystem::Open(folder, folder, nullptr);
     data = std::make_unique<nax::DataLookup>(*files, (folder / "mounts").native());
-    sound = std::make_unique<nax::TSound>(audio, *data, [] { return 1000u; }, 16384);
+    sound = std::make_unique<nax::TSound>(
+        audio, *data, [] { return 1000u; }, 16384);
   }
   ~Session() {
     sound.reset();

@@ -25,9 +25,7 @@ void TARGB8888::Levels(int inLow, int outLow, int outHigh, int inHigh) {
   ApplyLut(LevelsTable({inLow, outLow, outHigh, inHigh}));
 }
 
-void TARGB8888::StretchLevels(int a, int b) {
-  Levels(std::min(a, b), 0, 255, std::max(a, b));
-}
+void TARGB8888::StretchLevels(int a, int b) { Levels(std::min(a, b), 0, 255, std::max(a, b)); }
 
 void TARGB8888::BrightnessContrast(double contrast, double brightness) {
   ApplyLut(LevelsTable(BrightnessContrastLevels(contrast, brightness)));

@@ -37,8 +37,8 @@ void TARGB8888::Draw(TARGB8888* dest, int dx, int dy, const Rect& source, ClipBa
   DrawEx(dest, dx, dy, source, BlendArgs{}, band);
 }
 
-void TARGB8888::DrawEx(TARGB8888* dest, int dx, int dy, const Rect& source,
-                       const BlendArgs& blend, ClipBand band) const {
+void TARGB8888::DrawEx(TARGB8888* dest, int dx, int dy, const Rect& source, const BlendArgs& blend,
+                       ClipBand band) const {
   if (!Usable(this) || !Usable(dest) || blend.alpha <= 0) return;
   auto blit = ClipBlit(dx, dy, source, Width(), Height(), dest->Width(), dest->Height());
   if (!blit) return;
@@ -49,8 +49,10 @@ void TARGB8888::DrawEx(TARGB8888* dest, int dx, int dy, const Rect& source,
     uint32_t* out = dest->Row(blit->dy + j) + blit->dx;
     const uint32_t* in = Row(blit->sy + j) + blit->sx;
     // memmove: an image may be drawn onto itself.
-    if (plan.plainCopy) std::memmove(out, in, size_t(pairs) * 8);
-    else BlendPixels(plan, out, in, pairs);
+    if (plan.plainCopy)
+      std::memmove(out, in, size_t(pairs) * 8);
+    else
+      BlendPixels(plan, out, in, pairs);
   }
 }
 
@@ -99,13 +101,12 @@ void TARGB8888::BlendColourInto(TARGB8888* dest, const Rect& rect, uint32_t colo
   if (!blit) return;
   const RowWalk rows = WalkRows(blit->dy, blit->height, band);
   for (int j = rows.first; j < rows.end; j += rows.step) {
-    ActiveKernels().fill[*kernel](dest->Row(blit->dy + j) + blit->dx,
-                                  Row(blit->sy + j) + blit->sx, colour, blit->width / 2);
+    ActiveKernels().fill[*kernel](dest->Row(blit->dy + j) + blit->dx, Row(blit->sy + j) + blit->sx,
+                                  colour, blit->width / 2);
   }
 }
 
-void TARGB8888::Mix50(TARGB8888* dest, int dx, int dy, const Rect& source,
-                      ClipBand band) const {
+void TARGB8888::Mix50(TARGB8888* dest, int dx, int dy, const Rect& source, ClipBand band) const {
   if (!Usable(this) || !Usable(dest)) return;
   auto blit = ClipBlit(dx, dy, source, Width(), Height(), dest->Width(), dest->Height());
   if (!blit) return;

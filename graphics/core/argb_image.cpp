@@ -27,8 +27,10 @@ class ImageRegistry {
 
   void Remove(TARGB8888* image) {
     std::lock_guard lock(mutex_);
-    if (image->previous_ != nullptr) image->previous_->next_ = image->next_;
-    else head_ = image->next_;
+    if (image->previous_ != nullptr)
+      image->previous_->next_ = image->next_;
+    else
+      head_ = image->next_;
     if (image->next_ != nullptr) image->next_->previous_ = image->previous_;
   }
 
@@ -81,8 +83,8 @@ void TARGB8888::AdoptPixels(std::vector<uint32_t> pixels, int width, int height)
 }
 
 bool TARGB8888::SetSize(int width, int height) {
-  const bool fits = width > 0 && height > 0 && width <= kMaxImageSide &&
-                    height <= kMaxImageSide && int64_t(width) * height <= kMaxImagePixels;
+  const bool fits = width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+                    int64_t(width) * height <= kMaxImagePixels;
   std::vector<uint32_t> pixels;
   if (fits) pixels.assign(size_t(width) * size_t(height), 0);
   AdoptPixels(std::move(pixels), width, height);
@@ -126,10 +128,10 @@ void TARGB8888::AssignBitmap(const BitmapView& bitmap) {
 }
 
 void TARGB8888::SetTarget(const PixelStore* target) {
-  target_ = target != nullptr && target->pixels != nullptr && target->width > 0 &&
-                    target->height > 0
-                ? *target
-                : PixelStore{};
+  target_ =
+      target != nullptr && target->pixels != nullptr && target->width > 0 && target->height > 0
+          ? *target
+          : PixelStore{};
   SelectActiveStore();
 }
 

@@ -127,9 +127,7 @@ class TARGB8888 {
   uint32_t* Pixels() { return active_.pixels; }
   const uint32_t* Pixels() const { return active_.pixels; }
   uint32_t* Row(int y) { return active_.pixels + size_t(y) * size_t(active_.width); }
-  const uint32_t* Row(int y) const {
-    return active_.pixels + size_t(y) * size_t(active_.width);
-  }
+  const uint32_t* Row(int y) const { return active_.pixels + size_t(y) * size_t(active_.width); }
   uint32_t Pixel(int x, int y) const { return Row(y)[x]; }
 
   // --- Files ---

@@ -39,7 +39,8 @@ LoadResult TARGB8888::LoadFromStream(const MemoryStream& stream, std::string_vie
     if (!(picture = DecodePng(file))) return Failure(LoadStatus::kFailed, failed);
   } else if (extension == ".argb") {
     ArgbSaveDataResult container = DecodeArgbSaveData(file);
-    if (container.status == ArgbSaveDataStatus::kFailed) return Failure(LoadStatus::kFailed, failed);
+    if (container.status == ArgbSaveDataStatus::kFailed)
+      return Failure(LoadStatus::kFailed, failed);
     if (container.status == ArgbSaveDataStatus::kNotContainer) return {};
     picture = std::move(container.picture);
   } else {

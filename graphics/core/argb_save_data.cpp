@@ -25,8 +25,8 @@ struct KindLayout {
 };
 
 constexpr KindLayout kKinds[] = {
-    {&ReadBitmap, nullptr},  // 0: a bitmap, alpha as the bitmap gives it
-    {&DecodePng, nullptr},   // 1: a PNG, alpha from its alpha channel
+    {&ReadBitmap, nullptr},      // 0: a bitmap, alpha as the bitmap gives it
+    {&DecodePng, nullptr},       // 1: a PNG, alpha from its alpha channel
     {&DecodeJpeg, &DecodeJpeg},  // 2: colour JPEG, greyscale JPEG mask
     {&DecodeJpeg, &DecodePng},   // 3: colour JPEG, PNG mask
     {&DecodePng, &DecodeJpeg},   // 4: PNG colour, JPEG mask
@@ -64,8 +64,8 @@ void ApplyMask(Picture& colour, const Picture* mask) {
 
 ArgbSaveDataResult DecodeArgbSaveData(std::span<const uint8_t> file) {
   ArgbSaveDataResult result;
-  MemoryStream header(std::vector<uint8_t>(file.begin(),
-                                           file.begin() + std::min(file.size(), kHeaderSize)));
+  MemoryStream header(
+      std::vector<uint8_t>(file.begin(), file.begin() + std::min(file.size(), kHeaderSize)));
   char magic[kMagicSize] = {};
   const size_t magicBytes = header.ReadSome(magic, kMagicSize);
   uint8_t kind = 0;

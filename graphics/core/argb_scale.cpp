@@ -99,7 +99,8 @@ void TARGB8888::ShrinkAverage(TARGB8888* dest, const Rect& destRect, const Rect&
         }
       }
       uint32_t pixel = 0;
-      for (int lane = 0; lane < 4; ++lane) pixel |= uint32_t((sums[lane] * scale) >> 12) << (8 * lane);
+      for (int lane = 0; lane < 4; ++lane)
+        pixel |= uint32_t((sums[lane] * scale) >> 12) << (8 * lane);
       dest->Row(y)[x] = pixel;
     }
   }
@@ -147,7 +148,8 @@ void BoxPass(const uint32_t* in, uint32_t* out, int width, int height, int64_t r
     uint32_t* row = out + size_t(y) * size_t(width);
     for (int x = 0; x < width; ++x) {
       uint32_t pixel = 0;
-      for (int lane = 0; lane < 4; ++lane) pixel |= uint32_t(window.lane[lane] / area) << (8 * lane);
+      for (int lane = 0; lane < 4; ++lane)
+        pixel |= uint32_t(window.lane[lane] / area) << (8 * lane);
       row[x] = pixel;
       window.Add(columns[ClampIndex(x + rx + 1, width)], 1);
       window.Add(columns[ClampIndex(x - rx, width)], -1);
@@ -179,7 +181,8 @@ void TARGB8888::Flip(bool horizontal, bool vertical) {
     for (int y = 0; y < height; ++y) std::reverse(Row(y), Row(y) + width);
   }
   if (vertical) {
-    for (int y = 0; y < height / 2; ++y) std::swap_ranges(Row(y), Row(y) + width, Row(height - 1 - y));
+    for (int y = 0; y < height / 2; ++y)
+      std::swap_ranges(Row(y), Row(y) + width, Row(height - 1 - y));
   }
 }
 

@@ -39,10 +39,22 @@ struct ScaledAxis {
 // proportion.
 bool ClipScaledAxis(ScaledAxis& a, int sourceSize, int destSize) {
   const double scale = (a.s1 - a.s0) / (a.d1 - a.d0);
-  if (a.s0 < 0) { a.d0 -= a.s0 / scale; a.s0 = 0; }
-  if (a.s1 > sourceSize) { a.d1 -= (a.s1 - sourceSize) / scale; a.s1 = sourceSize; }
-  if (a.d0 < 0) { a.s0 -= a.d0 * scale; a.d0 = 0; }
-  if (a.d1 > destSize) { a.s1 -= (a.d1 - destSize) * scale; a.d1 = destSize; }
+  if (a.s0 < 0) {
+    a.d0 -= a.s0 / scale;
+    a.s0 = 0;
+  }
+  if (a.s1 > sourceSize) {
+    a.d1 -= (a.s1 - sourceSize) / scale;
+    a.s1 = sourceSize;
+  }
+  if (a.d0 < 0) {
+    a.s0 -= a.d0 * scale;
+    a.d0 = 0;
+  }
+  if (a.d1 > destSize) {
+    a.s1 -= (a.d1 - destSize) * scale;
+    a.d1 = destSize;
+  }
   return a.d1 > a.d0 && a.s1 > a.s0;
 }
 
@@ -100,8 +112,8 @@ void TARGB8888::StretchDraw(TARGB8888* dest, const Rect& destRect, const Rect& s
   for (int j = walk.first; j < walk.end; j += walk.step) {
     const int sourceRow = rows->base + int((rows->start + uint32_t(j) * rows->step) >> 12);
     const uint32_t* in = Row(sourceRow) + columns->base;
-    BlendSampledRow(plan, dest->Row(rows->destStart + j) + columns->destStart,
-                    columns->count / 2, [&](uint32_t* samples, int first, int count) {
+    BlendSampledRow(plan, dest->Row(rows->destStart + j) + columns->destStart, columns->count / 2,
+                    [&](uint32_t* samples, int first, int count) {
                       sampleColumns(samples, in, rowLength, count,
                                     columns->start + uint32_t(first) * columns->step,
                                     columns->step);
@@ -172,8 +184,8 @@ RotatedBox BoxAround(const Rotation& rotation) {
 
 Rotation RotationOf(int angle, int zoomX, int zoomY, int hw, int hh) {
   const double radians = angle * 3.1415 / 2048;
-  return {std::cos(radians), std::sin(radians), double(zoomX), double(zoomY), double(hw),
-          double(hh)};
+  return {std::cos(radians), std::sin(radians), double(zoomX),
+          double(zoomY),     double(hw),        double(hh)};
 }
 
 int HalfSize(int low, int high) { return int((int64_t(high) - low) >> 1); }
@@ -201,8 +213,10 @@ void TARGB8888::RotateDraw(TARGB8888* dest, int cx, int cy, const Rect& source, 
       DrawEx(dest, ClampToInt(int64_t(cx) - hw), ClampToInt(int64_t(cy) - hh), s, blend, band);
     } else {
       const int64_t zx = int64_t(hw) * zoomX / 4096, zy = int64_t(hh) * zoomY / 4096;
-      StretchDraw(dest, {ClampToInt(cx - zx), ClampToInt(cy - zy), ClampToInt(cx + zx),
-                         ClampToInt(cy + zy)}, s, blend, band);
+      StretchDraw(
+          dest,
+          {ClampToInt(cx - zx), ClampToInt(cy - zy), ClampToInt(cx + zx), ClampToInt(cy + zy)}, s,
+          blend, band);
     }
     return;
   }
@@ -234,12 +248,11 @@ void TARGB8888::RotateDraw(TARGB8888* dest, int cx, int cy, const Rect& source, 
     rotation.SourceAt(right + 0.5 - cx, py, endU, endV);
     span.du = (endU - span.u) / width;
     span.dv = (endV - span.v) / width;
-    BlendSampledRow(plan, dest->Row(top + j) + left, width / 2,
-                    [&](uint32_t* samples, int first, int count) {
-                      RotatedSpan part{span.u + first * span.du, span.v + first * span.dv,
-                                       span.du, span.dv};
-                      SampleRotated(samples, count, part, area);
-                    });
+    BlendSampledRow(
+        plan, dest->Row(top + j) + left, width / 2, [&](uint32_t* samples, int first, int count) {
+          RotatedSpan part{span.u + first * span.du, span.v + first * span.dv, span.du, span.dv};
+          SampleRotated(samples, count, part, area);
+        });
   }
 }
 

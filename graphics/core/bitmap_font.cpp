@@ -13,7 +13,9 @@ constexpr int kWeightBits = 7;
 
 uint32_t Channel(uint32_t colour, int shift) { return (colour >> shift) & 0xFF; }
 
-uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
+uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+  return a << 24 | r << 16 | g << 8 | b;
+}
 
 // A table colour under the text colour: multiplied into it, or with the tint flag added
 // to it (the alpha still multiplied).
@@ -31,7 +33,8 @@ uint32_t TableColour(uint32_t table, uint32_t text, bool tint) {
 uint32_t Lerp7(uint32_t a, uint32_t b, uint32_t weight) {
   const uint32_t keep = 128 - weight;
   const uint32_t rb = ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> kWeightBits;
-  const uint32_t ag = (((a >> 8) & 0xFF00FF) * keep + ((b >> 8) & 0xFF00FF) * weight) >> kWeightBits;
+  const uint32_t ag =
+      (((a >> 8) & 0xFF00FF) * keep + ((b >> 8) & 0xFF00FF) * weight) >> kWeightBits;
   return (rb & 0xFF00FF) | (ag & 0xFF00FF) << 8;
 }
 
@@ -129,7 +132,8 @@ TextExtent TBitmapFont::DrawChar(TARGB8888& target, int x, int y, bool vertical,
 void TBitmapFont::Tabulate(const GlyphSet& set, uint32_t colour) {
   if (tintedSet_ == &set && tintedColour_ == colour) return;
   tinted_[0] = 0;
-  for (size_t v = 1; v < tinted_.size(); ++v) tinted_[v] = TableColour(set.colours[v], colour, set.tint);
+  for (size_t v = 1; v < tinted_.size(); ++v)
+    tinted_[v] = TableColour(set.colours[v], colour, set.tint);
   tintedSet_ = &set;
   tintedColour_ = colour;
 }
@@ -138,7 +142,8 @@ void TBitmapFont::Blit(TARGB8888& target, int x, int y, const Placement& glyph) 
   const auto [firstColumn, endColumn] = Inside(x, glyph.set.cellWidth, target.Width());
   const auto [firstRow, endRow] = Inside(y, glyph.set.cellHeight, target.Height());
   for (int j = firstRow; j < endRow; ++j) {
-    const uint8_t* in = glyph.page + size_t(glyph.cellY + j) * glyph.set.pageWidth + size_t(glyph.cellX);
+    const uint8_t* in =
+        glyph.page + size_t(glyph.cellY + j) * glyph.set.pageWidth + size_t(glyph.cellX);
     uint32_t* out = target.Row(y + j);
     for (int i = firstColumn; i < endColumn; ++i) {
       if (in[i] != 0) Compose(out[x + i], tinted_[in[i]]);
@@ -148,7 +153,8 @@ void TBitmapFont::Blit(TARGB8888& target, int x, int y, const Placement& glyph) 
 
 // Bilinear scaling with 7-bit weights; the next column and row come from the page, so
 // they may lie in the neighbouring cell, but never outside the page.
-void TBitmapFont::Scale(TARGB8888& target, int x, int y, int width, int height, const Placement& glyph) {
+void TBitmapFont::Scale(TARGB8888& target, int x, int y, int width, int height,
+                        const Placement& glyph) {
   const GlyphSet& set = glyph.set;
   const uint32_t stepX = (uint32_t(set.cellWidth) << 10) / uint32_t(width);
   const uint32_t stepY = (uint32_t(set.cellHeight) << 10) / uint32_t(height);
@@ -163,7 +169,8 @@ void TBitmapFont::Scale(TARGB8888& target, int x, int y, int width, int height, 
     uint32_t* out = target.Row(y + j);
     for (int i = firstColumn; i < endColumn; ++i) {
       const uint32_t fx = uint32_t(i) * stepX;
-      const int column0 = glyph.cellX + int(fx >> 10), column1 = std::min(column0 + 1, set.pageWidth - 1);
+      const int column0 = glyph.cellX + int(fx >> 10),
+                column1 = std::min(column0 + 1, set.pageWidth - 1);
       const uint32_t wx = (fx & 1023) >> 3, wy = (fy & 1023) >> 3;
       const uint32_t pixel = Lerp7(Lerp7(sample(column0, row0), sample(column1, row0), wx),
                                    Lerp7(sample(column0, row1), sample(column1, row1), wx), wy);

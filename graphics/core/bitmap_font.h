@@ -28,7 +28,7 @@ struct GlyphSet {
 
   // 0: no glyph; else page in the high byte, cell row in bits 4..7, column in bits 0..3.
   std::array<uint16_t, kGlyphs> locators{};
-  std::array<uint8_t, kGlyphs> widthRatios{};   // advance = cell size × ratio / 128
+  std::array<uint8_t, kGlyphs> widthRatios{};  // advance = cell size × ratio / 128
   std::array<uint8_t, kGlyphs> heightRatios{};
   std::array<uint32_t, 256> colours{};  // by page pixel value; 0 is transparent
   uint16_t cellWidth = 0;
@@ -36,7 +36,7 @@ struct GlyphSet {
   uint8_t pageCount = 0;
   uint16_t pageWidth = 0;
   uint16_t pageHeight = 0;
-  bool tint = false;  // table colours are added to the text colour
+  bool tint = false;           // table colours are added to the text colour
   std::vector<uint8_t> pages;  // pageCount × pageHeight rows of pageWidth bytes
 };
 
@@ -56,8 +56,8 @@ class TBitmapFont {
 
   // Draws one character with its cell at (x, y) in the requested cell size; the advance
   // is (0, 0) when the set lacks the glyph.
-  TextExtent DrawChar(TARGB8888& target, int x, int y, bool vertical, uint32_t colour,
-                      int width, int height, uint32_t code);
+  TextExtent DrawChar(TARGB8888& target, int x, int y, bool vertical, uint32_t colour, int width,
+                      int height, uint32_t code);
 
  private:
   struct Placement {

@@ -29,7 +29,7 @@ struct BitmapHeader {
   uint16_t bitCount = 0;
   uint32_t compression = kRgb;
   uint32_t coloursUsed = 0;
-  uint32_t masks[3] = {};  // red, green, blue
+  uint32_t masks[3] = {};             // red, green, blue
   std::array<uint32_t, 256> palette;  // entries the file leaves out are opaque black
 
   BitmapHeader() { palette.fill(0xFF000000); }
@@ -152,7 +152,9 @@ bool DecodeUncompressed(std::span<const uint8_t> data, const BitmapHeader& heade
     uint32_t* out = target.Row(r);
     for (int x = 0; x < width; ++x) {
       switch (header.bitCount) {
-        case 1: case 4: case 8: {
+        case 1:
+        case 4:
+        case 8: {
           const int bits = header.bitCount, perByte = 8 / bits;
           const int shift = 8 - bits * (x % perByte + 1);
           out[x] = header.palette[(in[x / perByte] >> shift) & ((1 << bits) - 1)];
@@ -168,7 +170,8 @@ bool DecodeUncompressed(std::span<const uint8_t> data, const BitmapHeader& heade
           break;
         case 32: {
           const uint8_t* b = in + 4 * x;
-          const uint32_t p = b[0] | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+          const uint32_t p =
+              b[0] | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
           out[x] = MakeARGB(b[3], red.Extract(p), green.Extract(p), blue.Extract(p));
           break;
         }

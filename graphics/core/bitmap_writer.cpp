@@ -33,7 +33,8 @@ bool WriteBitmap(MemoryStream& out, const uint32_t* pixels, int width, int heigh
   out.WriteU32(0);
   out.WriteU32(0);
   // Pixel words are little-endian, which is the file's B, G, R, A byte order.
-  for (int y = height - 1; y >= 0; --y) out.Write(pixels + size_t(y) * size_t(width), size_t(width) * 4);
+  for (int y = height - 1; y >= 0; --y)
+    out.Write(pixels + size_t(y) * size_t(width), size_t(width) * 4);
   return true;
 }
 

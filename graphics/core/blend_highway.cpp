@@ -27,12 +27,12 @@ namespace hn = hwy::HWY_NAMESPACE;
 #if HWY_ARCH_X86
 // Highway offers neither a multiply-add of unsigned by signed bytes nor a saturating pack
 // that keeps 128-bit blocks apart; the mode-2 blend below needs both, at each width.
-#define NAX_BYTE_PAIR_OPS(VEC, PREFIX)                                                   \
-  HWY_INLINE hn::VEC<int16_t> MulAddBytes(hn::VEC<uint8_t> a, hn::VEC<int8_t> b) {       \
-    return {PREFIX##_maddubs_epi16(a.raw, b.raw)};                                       \
-  }                                                                                      \
-  HWY_INLINE hn::VEC<int8_t> PackBlocks(hn::VEC<int16_t> lo, hn::VEC<int16_t> hi) {      \
-    return {PREFIX##_packs_epi16(lo.raw, hi.raw)};                                       \
+#define NAX_BYTE_PAIR_OPS(VEC, PREFIX)                                              \
+  HWY_INLINE hn::VEC<int16_t> MulAddBytes(hn::VEC<uint8_t> a, hn::VEC<int8_t> b) {  \
+    return {PREFIX##_maddubs_epi16(a.raw, b.raw)};                                  \
+  }                                                                                 \
+  HWY_INLINE hn::VEC<int8_t> PackBlocks(hn::VEC<int16_t> lo, hn::VEC<int16_t> hi) { \
+    return {PREFIX##_packs_epi16(lo.raw, hi.raw)};                                  \
   }
 NAX_BYTE_PAIR_OPS(Vec128, _mm)
 #if HWY_TARGET <= HWY_AVX2
@@ -67,8 +67,8 @@ struct HighwayLanes {
 
   static W Splat16(int value) { return hn::Set(DW(), int16_t(value)); }
   static W PixelLanes(const uint16_t (&l)[4]) {
-    const uint64_t word = uint64_t(l[0]) | uint64_t(l[1]) << 16 | uint64_t(l[2]) << 32 |
-                          uint64_t(l[3]) << 48;
+    const uint64_t word =
+        uint64_t(l[0]) | uint64_t(l[1]) << 16 | uint64_t(l[2]) << 32 | uint64_t(l[3]) << 48;
     return hn::BitCast(DW(), hn::Set(D64(), word));
   }
   static W Add(W a, W b) { return hn::Add(a, b); }
@@ -76,12 +76,19 @@ struct HighwayLanes {
   static W Mul(W a, W b) { return hn::Mul(a, b); }
   static W Min(W a, W b) { return hn::Min(a, b); }
   static W Max(W a, W b) { return hn::Max(a, b); }
-  template <int N> static W Srai(W a) { return hn::ShiftRight<N>(a); }
-  template <int N> static W Srli(W a) {
+  template <int N>
+  static W Srai(W a) {
+    return hn::ShiftRight<N>(a);
+  }
+  template <int N>
+  static W Srli(W a) {
     const hn::RebindToUnsigned<DW> du;
     return hn::BitCast(DW(), hn::ShiftRight<N>(hn::BitCast(du, a)));
   }
-  template <int N> static W Slli(W a) { return hn::ShiftLeft<N>(a); }
+  template <int N>
+  static W Slli(W a) {
+    return hn::ShiftLeft<N>(a);
+  }
   static W WidenLo(P a) { return hn::PromoteTo(DW(), hn::LowerHalf(DH(), hn::BitCast(D8(), a))); }
   static W WidenHi(P a) { return hn::PromoteTo(DW(), hn::UpperHalf(DH(), hn::BitCast(D8(), a))); }
   static P Pack(W lo, W hi) {
@@ -99,8 +106,7 @@ struct HighwayLanes {
 
   static M TransparentPairs(P s) {
     const D64 d64;
-    return hn::Eq(hn::And(hn::BitCast(d64, s), hn::Set(d64, 0xFF000000FF000000ull)),
-                  hn::Zero(d64));
+    return hn::Eq(hn::And(hn::BitCast(d64, s), hn::Set(d64, 0xFF000000FF000000ull)), hn::Zero(d64));
   }
   static bool AllPairs(M m) { return hn::AllTrue(D64(), m); }
   static bool NoPairs(M m) { return hn::AllFalse(D64(), m); }
@@ -134,12 +140,12 @@ struct HighwayLanes {
     const auto bias = hn::BitCast(di8, Splat32(0x80808080));
     const auto signedS = hn::Xor(hn::BitCast(di8, s), bias);
     const auto signedD = hn::Xor(hn::BitCast(di8, d), bias);
-    const auto lo = hn::ShiftRight<7>(
-        MulAddBytes(hn::TableLookupBytes(weights, hn::LoadDup128(d8, kSpreadLo)),
-                    hn::InterleaveLower(di8, signedS, signedD)));
-    const auto hi = hn::ShiftRight<7>(
-        MulAddBytes(hn::TableLookupBytes(weights, hn::LoadDup128(d8, kSpreadHi)),
-                    hn::InterleaveUpper(di8, signedS, signedD)));
+    const auto lo =
+        hn::ShiftRight<7>(MulAddBytes(hn::TableLookupBytes(weights, hn::LoadDup128(d8, kSpreadLo)),
+                                      hn::InterleaveLower(di8, signedS, signedD)));
+    const auto hi =
+        hn::ShiftRight<7>(MulAddBytes(hn::TableLookupBytes(weights, hn::LoadDup128(d8, kSpreadHi)),
+                                      hn::InterleaveUpper(di8, signedS, signedD)));
     return hn::BitCast(DP(), hn::Xor(PackBlocks(lo, hi), bias));
   }
 #else

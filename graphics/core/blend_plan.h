@@ -18,8 +18,7 @@ struct BlendPlan {
 
 // Mode 2 at full alpha over a source without transparency becomes a copy; a copy
 // without colour change may become a plain copy where the caller allows it.
-inline BlendPlan PlanBlend(const BlendArgs& args, bool sourceHasTransparency,
-                           bool allowPlainCopy) {
+inline BlendPlan PlanBlend(const BlendArgs& args, bool sourceHasTransparency, bool allowPlainCopy) {
   const int alpha = std::clamp(args.alpha, 0, 255);
   int mode = args.mode;
   if (mode == 2 && alpha == 255 && !sourceHasTransparency) mode = 1;

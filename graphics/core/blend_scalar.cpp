@@ -112,7 +112,8 @@ void CrossFadeRow(uint32_t* out, const uint32_t* s, const uint32_t* x, int pairs
 }
 
 void Mix50Row(uint32_t* out, const uint32_t* s, const uint32_t* x, int pairs, int) {
-  for (int i = 0; i < 2 * pairs; ++i) out[i] = ((s[i] >> 1) & 0x7F7F7F7F) + ((x[i] >> 1) & 0x7F7F7F7F);
+  for (int i = 0; i < 2 * pairs; ++i)
+    out[i] = ((s[i] >> 1) & 0x7F7F7F7F) + ((x[i] >> 1) & 0x7F7F7F7F);
 }
 
 void SampleColumns(uint32_t* out, const uint32_t* row, int, int count, uint32_t u, uint32_t du) {

@@ -170,8 +170,8 @@ void Mix50Row(uint32_t* out, const uint32_t* s, const uint32_t* x, int pairs, in
   const int step = I::Pixels() / 2;
   int i = 0;
   for (; i + step <= pairs; i += step) {
-    I::Store(out + 2 * i, I::Add32(I::HalveBytes(I::Load(s + 2 * i)),
-                                   I::HalveBytes(I::Load(x + 2 * i))));
+    I::Store(out + 2 * i,
+             I::Add32(I::HalveBytes(I::Load(s + 2 * i)), I::HalveBytes(I::Load(x + 2 * i))));
   }
   ScalarKernels().mix50(out + 2 * i, s + 2 * i, x + 2 * i, pairs - i, param);
 }
@@ -200,8 +200,7 @@ Kernels MakeKernels(const char* name) {
         &BlendRow<I, true, kMultiply>, &BlendRow<I, true, kDifference>,
         &BlendRow<I, true, kLighten>, &BlendRow<I, true, kDarken>, &BlendRow<I, true, kAdd>}},
       {&FillRow<I, kCopy>, &FillRow<I, kAlpha>, &FillRow<I, kScreen>, &FillRow<I, kMultiply>,
-       &FillRow<I, kDifference>, &FillRow<I, kLighten>, &FillRow<I, kDarken>,
-       &FillRow<I, kAdd>},
+       &FillRow<I, kDifference>, &FillRow<I, kLighten>, &FillRow<I, kDarken>, &FillRow<I, kAdd>},
       &RuleRow<I>,
       &CrossFadeRow<I>,
       &Mix50Row<I>,

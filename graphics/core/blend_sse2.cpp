@@ -36,9 +36,18 @@ struct Sse2 {
   static W Mul(W a, W b) { return _mm_mullo_epi16(a, b); }
   static W Min(W a, W b) { return _mm_min_epi16(a, b); }
   static W Max(W a, W b) { return _mm_max_epi16(a, b); }
-  template <int N> static W Srai(W a) { return _mm_srai_epi16(a, N); }
-  template <int N> static W Srli(W a) { return _mm_srli_epi16(a, N); }
-  template <int N> static W Slli(W a) { return _mm_slli_epi16(a, N); }
+  template <int N>
+  static W Srai(W a) {
+    return _mm_srai_epi16(a, N);
+  }
+  template <int N>
+  static W Srli(W a) {
+    return _mm_srli_epi16(a, N);
+  }
+  template <int N>
+  static W Slli(W a) {
+    return _mm_slli_epi16(a, N);
+  }
   static W WidenLo(P a) { return _mm_unpacklo_epi8(a, _mm_setzero_si128()); }
   static W WidenHi(P a) { return _mm_unpackhi_epi8(a, _mm_setzero_si128()); }
   static P Pack(W lo, W hi) { return _mm_packus_epi16(lo, hi); }

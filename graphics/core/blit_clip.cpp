@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <utility>
 
-
 namespace nax {
 
 Rect Normalised(const Rect& rect) {
@@ -19,17 +18,23 @@ namespace {
 // One axis: source span [s0, s1) placed at d; clipped to [0, sourceSize) and
 // [0, destSize). 64-bit so that extreme coordinates cannot overflow.
 bool ClipAxis(int64_t& s0, int64_t& s1, int64_t& d, int64_t sourceSize, int64_t destSize) {
-  if (s0 < 0) { d -= s0; s0 = 0; }
+  if (s0 < 0) {
+    d -= s0;
+    s0 = 0;
+  }
   s1 = std::min(s1, sourceSize);
-  if (d < 0) { s0 -= d; d = 0; }
+  if (d < 0) {
+    s0 -= d;
+    d = 0;
+  }
   s1 = std::min(s1, s0 + (destSize - d));
   return s1 > s0;
 }
 
 }  // namespace
 
-std::optional<Blit> ClipBlit(int dx, int dy, const Rect& source, int sourceWidth,
-                             int sourceHeight, int destWidth, int destHeight) {
+std::optional<Blit> ClipBlit(int dx, int dy, const Rect& source, int sourceWidth, int sourceHeight,
+                             int destWidth, int destHeight) {
   Rect s = Normalised(source);
   int64_t x0 = s.left, x1 = s.right, y0 = s.top, y1 = s.bottom, px = dx, py = dy;
   if (!ClipAxis(x0, x1, px, sourceWidth, destWidth)) return std::nullopt;

@@ -25,8 +25,8 @@ inline bool Usable(const TARGB8888* image) { return image != nullptr && !image->
 Rect Normalised(const Rect& rect);
 
 // Nothing when the result is narrower than one pair or has no row.
-std::optional<Blit> ClipBlit(int dx, int dy, const Rect& source, int sourceWidth,
-                             int sourceHeight, int destWidth, int destHeight);
+std::optional<Blit> ClipBlit(int dx, int dy, const Rect& source, int sourceWidth, int sourceHeight,
+                             int destWidth, int destHeight);
 // A rectangle of one image clipped to it, as a blit onto itself.
 std::optional<Blit> ClipRect(const Rect& rect, int width, int height);
 

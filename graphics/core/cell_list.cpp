@@ -26,7 +26,6 @@ int Offset(int value, int64_t delta) {
 
 int64_t SizeOf(int low, int high) { return int64_t(high) - low; }
 
-
 Rect BoxOf(const Cell& cell) {
   if (cell.kind != CellKind::kRotate) return Normalised(cell.dest);
   return RotatedBounds(cell.dest.left, cell.dest.top, cell.source, cell.angle, cell.dest.right,
@@ -112,8 +111,7 @@ void TARGB8888CellDraw::AddFill(int x, int y, int mode, uint32_t colour, uint32_
 }
 
 void TARGB8888CellDraw::AddImageCell(CellKind kind, const Rect& dest, const CellColour& colour,
-                                     TARGB8888* image, int frame, int depth,
-                                     const Rect& source) {
+                                     TARGB8888* image, int frame, int depth, const Rect& source) {
   Add(ImageCell(kind, dest, colour, image, frame, source), depth);
 }
 
@@ -128,8 +126,8 @@ void TARGB8888CellDraw::AddStretch(const Rect& dest, const CellColour& colour, T
                                    int frame, int depth, const Rect& source) {
   const bool sameSize = SizeOf(dest.left, dest.right) == SizeOf(source.left, source.right) &&
                         SizeOf(dest.top, dest.bottom) == SizeOf(source.top, source.bottom);
-  AddImageCell(sameSize ? CellKind::kDraw : CellKind::kStretch, dest, colour, image, frame,
-               depth, source);
+  AddImageCell(sameSize ? CellKind::kDraw : CellKind::kStretch, dest, colour, image, frame, depth,
+               source);
 }
 
 // The same choice RotateDraw makes, taken here so that unrotated cells can be culled and
@@ -151,12 +149,13 @@ void TARGB8888CellDraw::AddRotated(int cx, int cy, const CellColour& colour, TAR
     return;
   }
   const int64_t zx = hw * zoomX / 4096, zy = hh * zoomY / 4096;
-  AddImageCell(CellKind::kStretch, {Offset(cx, -zx), Offset(cy, -zy), Offset(cx, zx), Offset(cy, zy)},
-               colour, image, frame, depth, s);
+  AddImageCell(CellKind::kStretch,
+               {Offset(cx, -zx), Offset(cy, -zy), Offset(cx, zx), Offset(cy, zy)}, colour, image,
+               frame, depth, s);
 }
 
-void TARGB8888CellDraw::AddRule(int x, int y, int mode, int progress, TARGB8888* image,
-                                int frame, int depth, const Rect& source) {
+void TARGB8888CellDraw::AddRule(int x, int y, int mode, int progress, TARGB8888* image, int frame,
+                                int depth, const Rect& source) {
   const Rect dest{x, y, Offset(x, SizeOf(source.left, source.right)),
                   Offset(y, SizeOf(source.top, source.bottom))};
   AddImageCell(CellKind::kRule, dest, {.mode = mode, .alpha = progress}, image, frame, depth,
@@ -193,7 +192,8 @@ void TARGB8888CellDraw::Render(uint32_t background, RowParity rows, int depthLim
   SortCells();
   for (int i = 0; i < cellCount_; ++i) {
     const auto index = size_t(order_[size_t(i)]);
-    if (depthLimit == kNoLayerLimit || (keys_[index] >> kIndexBits) < depthLimit) DealCell(cells_[index]);
+    if (depthLimit == kNoLayerLimit || (keys_[index] >> kIndexBits) < depthLimit)
+      DealCell(cells_[index]);
   }
   bandsDrawn_ = 0;
   for (size_t b = 0; b < bands_.size(); ++b) {
@@ -241,8 +241,8 @@ void TARGB8888CellDraw::DealCell(Cell& cell) {
   }
   const Rect box = BoxOf(cell);
   if (box.right <= 0 || box.bottom <= 0 || box.left >= width_ || box.top >= height_) return;
-  const bool hides = IsOpaque(cell) && cell.kind != CellKind::kRotate && box.left <= 0 &&
-                     box.right >= width_;
+  const bool hides =
+      IsOpaque(cell) && cell.kind != CellKind::kRotate && box.left <= 0 && box.right >= width_;
   const int first = std::max(box.top, 0) / kBandHeight;
   const int last = std::min((box.bottom - 1) / kBandHeight, int(bands_.size()) - 1);
   for (int b = first; b <= last; ++b) {
@@ -283,7 +283,8 @@ void TARGB8888CellDraw::DrawBand(Band& band, int top, RowParity rows) {
   const int shift = buffered ? top : 0;
   const ClipBand clip =
       buffered ? ClipBand{0, kBandHeight, rows} : ClipBand{top, top + kBandHeight, rows};
-  for (int i = 0; i < band.currentCount; ++i) DrawCell(band.current[size_t(i)], target, shift, clip);
+  for (int i = 0; i < band.currentCount; ++i)
+    DrawCell(band.current[size_t(i)], target, shift, clip);
   const Rect source{0, 0, screen_.Width(), std::min(kBandHeight, height_ - top)};
   if (band.afterimage > 0) {
     bandBuffer_.Mix50(&screen_, 0, top, source, {.rows = rows});
@@ -311,12 +312,11 @@ void TARGB8888CellDraw::DrawCell(const Cell& cell, TARGB8888* target, int shift,
       cell.image->StretchDraw(target, dest, cell.source, blend, clip);
       break;
     case CellKind::kRotate:
-      cell.image->RotateDraw(target, dest.left, dest.top, cell.source, cell.angle,
-                             cell.dest.right, cell.dest.bottom, blend, clip);
+      cell.image->RotateDraw(target, dest.left, dest.top, cell.source, cell.angle, cell.dest.right,
+                             cell.dest.bottom, blend, clip);
       break;
     case CellKind::kRule:
-      cell.image->RuleDraw(target, dest.left, dest.top, cell.source, cell.alpha, cell.mode,
-                           clip);
+      cell.image->RuleDraw(target, dest.left, dest.top, cell.source, cell.alpha, cell.mode, clip);
       break;
     default:
       break;

@@ -74,8 +74,8 @@ class TARGB8888CellDraw {
                 const Rect& source);
   void AddStretch(const Rect& dest, const CellColour& colour, TARGB8888* image, int frame,
                   int depth, const Rect& source);
-  void AddRotated(int cx, int cy, const CellColour& colour, TARGB8888* image, int frame,
-                  int depth, int angle, int zoomX, int zoomY, const Rect& source);
+  void AddRotated(int cx, int cy, const CellColour& colour, TARGB8888* image, int frame, int depth,
+                  int angle, int zoomX, int zoomY, const Rect& source);
   // `progress` travels as the cell's alpha.
   void AddRule(int x, int y, int mode, int progress, TARGB8888* image, int frame, int depth,
                const Rect& source);

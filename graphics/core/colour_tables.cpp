@@ -69,12 +69,24 @@ std::optional<std::array<ColourTable, 3>> ToneFilterTables(uint32_t colour, int 
     for (int i = 0; i < 256; ++i) {
       int entry = 0;
       switch (kind) {
-        case 2: entry = (i * (255 - a) + a * v) >> 8; break;
-        case 3: entry = i + scaled - i * scaled / 255; break;
-        case 4: entry = (i * ((255 * (255 - a) + v * a) / 255)) >> 8; break;
-        case 5: entry = std::abs(i - scaled); break;
-        case 6: entry = std::max(i, scaled); break;
-        case 7: entry = std::min(i, scaled); break;
+        case 2:
+          entry = (i * (255 - a) + a * v) >> 8;
+          break;
+        case 3:
+          entry = i + scaled - i * scaled / 255;
+          break;
+        case 4:
+          entry = (i * ((255 * (255 - a) + v * a) / 255)) >> 8;
+          break;
+        case 5:
+          entry = std::abs(i - scaled);
+          break;
+        case 6:
+          entry = std::max(i, scaled);
+          break;
+        case 7:
+          entry = std::min(i, scaled);
+          break;
       }
       tables[channel][i] = ClampByte(entry);
     }

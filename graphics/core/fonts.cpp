@@ -114,7 +114,9 @@ void FontTable::SetSystemFont(int font, TSystemFont definition) {
 
 void FontTable::SetPlainSystemFont(int font, std::string_view face, uint8_t styleBits, bool centre,
                                    int supersampling) {
-  TSystemFont definition{.face = std::string(face), .styleBits = styleBits, .centre = centre,
+  TSystemFont definition{.face = std::string(face),
+                         .styleBits = styleBits,
+                         .centre = centre,
                          .supersampling = supersampling};
   definition.layers[0].colour = 0xFFFFFFFF;
   SetSystemFont(font, std::move(definition));
@@ -179,7 +181,8 @@ TextExtent FontTable::DrawSystemChar(const TSystemFont& font, TARGB8888& target,
 TextExtent DrawText(FontTable& fonts, TARGB8888& target, int x, int y, bool vertical, int font,
                     uint32_t colour, int width, int height, std::string_view text) {
   return DrawEach(text, x, y, vertical, width, height, [&](int penX, int penY, uint32_t code) {
-    TextExtent step = fonts.DrawChar(font, target, penX, penY, vertical, colour, width, height, code);
+    TextExtent step =
+        fonts.DrawChar(font, target, penX, penY, vertical, colour, width, height, code);
     if (step == TextExtent{} && &fonts.Font(font) != &fonts.Font(0)) {
       step = fonts.DrawChar(0, target, penX, penY, vertical, colour, width, height, code);
     }

@@ -52,16 +52,15 @@ class FontTable {
                       MemoryStream* vertical);
 
   // Draws the characters with one font and returns the text's extent.
-  TextExtent DrawChars(int font, TARGB8888& target, int x, int y, bool vertical,
-                       uint32_t colour, int width, int height, std::string_view text);
+  TextExtent DrawChars(int font, TARGB8888& target, int x, int y, bool vertical, uint32_t colour,
+                       int width, int height, std::string_view text);
   // One character (code: lead byte high) with one font.
-  TextExtent DrawChar(int font, TARGB8888& target, int x, int y, bool vertical,
-                      uint32_t colour, int width, int height, uint32_t code);
+  TextExtent DrawChar(int font, TARGB8888& target, int x, int y, bool vertical, uint32_t colour,
+                      int width, int height, uint32_t code);
 
  private:
-  TextExtent DrawSystemChar(const TSystemFont& font, TARGB8888& target, int x, int y,
-                            bool vertical, uint32_t colour, int width, int height,
-                            uint32_t code);
+  TextExtent DrawSystemChar(const TSystemFont& font, TARGB8888& target, int x, int y, bool vertical,
+                            uint32_t colour, int width, int height, uint32_t code);
 
   TSystemFontCache cache_;
   std::array<TARGB8888Font, kFontCount> fonts_;

@@ -43,7 +43,8 @@ void Reduce(const platform::GlyphBitmap& raster, int s, Glyph& glyph) {
     for (int x = 0; x < glyph.width; ++x) {
       int sum = 0;
       for (int j = 0; j < s; ++j) {
-        const uint8_t* row = raster.coverage.data() + size_t(y * s + j) * size_t(raster.width) + size_t(x * s);
+        const uint8_t* row =
+            raster.coverage.data() + size_t(y * s + j) * size_t(raster.width) + size_t(x * s);
         for (int i = 0; i < s; ++i) sum += row[i] ? 255 : 0;
       }
       glyph.mask[size_t(y) * size_t(glyph.width) + size_t(x)] = uint8_t(sum / area);
@@ -56,13 +57,15 @@ void Reduce(const platform::GlyphBitmap& raster, int s, Glyph& glyph) {
 uint32_t GlyphKeyHash(const GlyphKey& key) {
   KeyHasher hasher;
   for (char c : key.face) hasher.Byte(uint8_t(c));
-  for (int value : {key.weight, key.supersampling, key.height, key.width}) hasher.Word(uint32_t(value));
+  for (int value : {key.weight, key.supersampling, key.height, key.width})
+    hasher.Word(uint32_t(value));
   hasher.Word(key.code);
   hasher.Byte(key.styleBits);
   return hasher.Sum();
 }
 
-TSystemFontCache::TSystemFontCache(platform::GlyphRasterizer& rasterizer) : rasterizer_(rasterizer) {}
+TSystemFontCache::TSystemFontCache(platform::GlyphRasterizer& rasterizer)
+    : rasterizer_(rasterizer) {}
 
 const Glyph& TSystemFontCache::Find(const GlyphKey& key) {
   const uint32_t hash = GlyphKeyHash(key);
@@ -111,7 +114,8 @@ void TSystemFontCache::Rasterise(const GlyphKey& key, Glyph& glyph) {
     return;
   }
   const char bytes[2] = {char(key.code >> 8), char(key.code)};
-  utf32_ = text::Cp932ToUtf32(key.code > 0xFF ? std::string_view(bytes, 2) : std::string_view(bytes + 1, 1));
+  utf32_ = text::Cp932ToUtf32(key.code > 0xFF ? std::string_view(bytes, 2)
+                                              : std::string_view(bytes + 1, 1));
   const platform::GlyphRequest request{.face = key.face,
                                        .weight = std::clamp(400 + key.weight, 0, 1000),
                                        .width = s * glyph.width,

@@ -12,7 +12,8 @@ constexpr int kMaxPages = 255;
 
 bool Named(uint32_t code) {
   const char bytes[2] = {char(code >> 8), char(code)};
-  const std::string_view text = code > 0xFF ? std::string_view(bytes, 2) : std::string_view(bytes + 1, 1);
+  const std::string_view text =
+      code > 0xFF ? std::string_view(bytes, 2) : std::string_view(bytes + 1, 1);
   if (!text::IsValidCp932(text)) return false;
   const std::u32string c = text::Cp932ToUtf32(text);
   // The user-defined area (private use) has no glyphs in any font.
@@ -27,7 +28,8 @@ bool MovesWhenVertical(std::u32string_view c) {
 
 // Bars, dashes and brackets are turned a quarter clockwise when written down.
 bool TurnsWhenVertical(std::u32string_view c) {
-  return c.find_first_of(U"ー－—‐～…‥（）「」『』【】〔〕［］｛｝〈〉《》＝＜＞") != std::u32string_view::npos;
+  return c.find_first_of(U"ー－—‐～…‥（）「」『』【】〔〕［］｛｝〈〉《》＝＜＞") !=
+         std::u32string_view::npos;
 }
 
 std::vector<uint8_t> Moved(const Glyph& glyph) {
@@ -35,7 +37,8 @@ std::vector<uint8_t> Moved(const Glyph& glyph) {
   const int dx = glyph.width * 5 / 8, dy = glyph.height * 5 / 8;
   for (int y = dy; y < glyph.height; ++y) {
     for (int x = 0; x + dx < glyph.width; ++x) {
-      out[size_t(y - dy) * size_t(glyph.width) + size_t(x + dx)] = glyph.mask[size_t(y) * size_t(glyph.width) + size_t(x)];
+      out[size_t(y - dy) * size_t(glyph.width) + size_t(x + dx)] =
+          glyph.mask[size_t(y) * size_t(glyph.width) + size_t(x)];
     }
   }
   return out;
@@ -47,7 +50,9 @@ std::vector<uint8_t> Turned(const Glyph& glyph) {
   const int n = glyph.width;
   std::vector<uint8_t> out(glyph.mask.size(), 0);
   for (int y = 0; y < n; ++y) {
-    for (int x = 0; x < n; ++x) out[size_t(y) * size_t(n) + size_t(x)] = glyph.mask[size_t(n - 1 - x) * size_t(n) + size_t(y)];
+    for (int x = 0; x < n; ++x)
+      out[size_t(y) * size_t(n) + size_t(x)] =
+          glyph.mask[size_t(n - 1 - x) * size_t(n) + size_t(y)];
   }
   return out;
 }
@@ -55,7 +60,8 @@ std::vector<uint8_t> Turned(const Glyph& glyph) {
 std::vector<uint8_t> CellBytes(const Glyph& glyph, uint32_t code, bool vertical) {
   if (!vertical) return glyph.mask;
   const char bytes[2] = {char(code >> 8), char(code)};
-  const std::u32string c = text::Cp932ToUtf32(code > 0xFF ? std::string_view(bytes, 2) : std::string_view(bytes + 1, 1));
+  const std::u32string c =
+      text::Cp932ToUtf32(code > 0xFF ? std::string_view(bytes, 2) : std::string_view(bytes + 1, 1));
   if (MovesWhenVertical(c)) return Moved(glyph);
   if (TurnsWhenVertical(c)) return Turned(glyph);
   return glyph.mask;
@@ -67,7 +73,8 @@ void PutCell(GlyphSet& set, int cell, const std::vector<uint8_t>& bytes) {
   const int left = inPage % 16 * set.cellWidth, top = inPage / 16 * set.cellHeight;
   for (int y = 0; y < set.cellHeight; ++y) {
     std::copy_n(bytes.begin() + ptrdiff_t(y) * set.cellWidth, set.cellWidth,
-                set.pages.begin() + ptrdiff_t(size_t(page) * pageBytes + size_t(top + y) * set.pageWidth + size_t(left)));
+                set.pages.begin() + ptrdiff_t(size_t(page) * pageBytes +
+                                              size_t(top + y) * set.pageWidth + size_t(left)));
   }
 }
 
@@ -92,8 +99,8 @@ bool MakeGlyphSet(TSystemFontCache& glyphs, const GlyphSetRecipe& recipe,
   const int pageWidth = 16 * recipe.cellWidth, pageHeight = 16 * recipe.cellHeight;
   const int64_t cells = int64_t(codes.size()) + 1;  // cell 0 stays empty: locator 0 is "no glyph"
   const int pages = int((cells + kCellsPerPage - 1) / kCellsPerPage);
-  if (recipe.cellWidth <= 0 || recipe.cellHeight <= 0 || pageWidth > 0xFFFF || pageHeight > 0xFFFF ||
-      pages > kMaxPages) {
+  if (recipe.cellWidth <= 0 || recipe.cellHeight <= 0 || pageWidth > 0xFFFF ||
+      pageHeight > 0xFFFF || pages > kMaxPages) {
     return false;
   }
   set = GlyphSet{};
@@ -104,8 +111,10 @@ bool MakeGlyphSet(TSystemFontCache& glyphs, const GlyphSetRecipe& recipe,
   set.pageHeight = uint16_t(pageHeight);
   set.pages.assign(size_t(pages) * size_t(pageWidth) * size_t(pageHeight), 0);
   for (uint32_t v = 1; v < 256; ++v) set.colours[v] = v << 24 | 0xFFFFFF;
-  GlyphKey key{.face = recipe.face, .supersampling = recipe.supersampling,
-               .height = recipe.cellHeight, .width = recipe.cellWidth};
+  GlyphKey key{.face = recipe.face,
+               .supersampling = recipe.supersampling,
+               .height = recipe.cellHeight,
+               .width = recipe.cellWidth};
   int cell = 1;
   for (uint32_t code : codes) {
     const int index = GlyphIndexOf(code);
@@ -116,7 +125,8 @@ bool MakeGlyphSet(TSystemFontCache& glyphs, const GlyphSetRecipe& recipe,
     set.locators[size_t(index)] = uint16_t((cell / kCellsPerPage) << 8 | (cell % kCellsPerPage));
     const int across = recipe.vertical ? recipe.cellWidth : glyph.advanceX;
     set.widthRatios[size_t(index)] = uint8_t(std::clamp(across * 128 / recipe.cellWidth, 0, 255));
-    set.heightRatios[size_t(index)] = uint8_t(std::clamp(glyph.advanceY * 128 / recipe.cellHeight, 0, 255));
+    set.heightRatios[size_t(index)] =
+        uint8_t(std::clamp(glyph.advanceY * 128 / recipe.cellHeight, 0, 255));
     ++cell;
   }
   return true;

@@ -36,8 +36,7 @@ bool DecodeInto(jpeg_decompress_struct& codec, JpegErrorHandler& errors,
 }
 
 bool EncodeInto(jpeg_compress_struct& codec, JpegErrorHandler& errors, const uint32_t* pixels,
-                int width, int height, int quality, unsigned char** buffer,
-                unsigned long* size) {
+                int width, int height, int quality, unsigned char** buffer, unsigned long* size) {
   if (setjmp(errors.jump)) return false;
   jpeg_create_compress(&codec);
   jpeg_mem_dest(&codec, buffer, size);

@@ -13,10 +13,12 @@ constexpr long kWorkingMemoryLimit = long(kMaxImagePixels) * 2 * 4 + (long(1) <<
 
 int64_t BlocksOfFirstComponent(const jpeg_decompress_struct& codec) {
   const jpeg_component_info& first = codec.comp_info[0];
-  const int64_t width = (int64_t(codec.image_width) * first.h_samp_factor +
-                         codec.max_h_samp_factor - 1) / codec.max_h_samp_factor;
-  const int64_t height = (int64_t(codec.image_height) * first.v_samp_factor +
-                          codec.max_v_samp_factor - 1) / codec.max_v_samp_factor;
+  const int64_t width =
+      (int64_t(codec.image_width) * first.h_samp_factor + codec.max_h_samp_factor - 1) /
+      codec.max_h_samp_factor;
+  const int64_t height =
+      (int64_t(codec.image_height) * first.v_samp_factor + codec.max_v_samp_factor - 1) /
+      codec.max_v_samp_factor;
   return ((width + 7) / 8) * ((height + 7) / 8);
 }
 

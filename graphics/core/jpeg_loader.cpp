@@ -40,8 +40,10 @@ bool DecodeRows(jpeg_decompress_struct& codec, JpegErrorHandler& errors, const u
     const int index = int(codec.output_scanline);
     JSAMPROW rowPointer = row.data();
     jpeg_read_scanlines(&codec, &rowPointer, 1);
-    if (grey) sink.OnGreyRow(row.data(), index);
-    else sink.OnColourRow(row.data(), index);
+    if (grey)
+      sink.OnGreyRow(row.data(), index);
+    else
+      sink.OnColourRow(row.data(), index);
   }
   jpeg_finish_decompress(&codec);
   return true;

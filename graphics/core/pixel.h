@@ -39,7 +39,8 @@ constexpr uint32_t Lerp255(uint32_t c1, uint32_t c2, int t) {
   uint32_t weight = uint32_t(std::clamp(t, 0, 255));
   uint32_t result = 0;
   for (int shift = 0; shift < 32; shift += 8) {
-    uint32_t mixed = (((c1 >> shift) & 0xFF) * (255 - weight) + ((c2 >> shift) & 0xFF) * weight) / 255;
+    uint32_t mixed =
+        (((c1 >> shift) & 0xFF) * (255 - weight) + ((c2 >> shift) & 0xFF) * weight) / 255;
     result |= mixed << shift;
   }
   return result;

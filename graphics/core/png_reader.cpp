@@ -88,8 +88,7 @@ std::optional<Picture> DecodePng(std::span<const uint8_t> file) {
   if (file.size() < 4) return std::nullopt;
   if (std::memcmp(file.data(), kSignature, 4) != 0) file = file.subspan(4);
   PngReadState state{file, 0, {}};
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, OnPngError,
-                                           OnPngWarning);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, OnPngError, OnPngWarning);
   if (png == nullptr) return std::nullopt;
   png_infop info = png_create_info_struct(png);
   Picture picture;

@@ -61,13 +61,13 @@ std::vector<uint8_t> EncodePng(const uint32_t* argb, int width, int height) {
   std::vector<uint8_t> out;
   if (argb == nullptr || width <= 0 || height <= 0) return out;
   PngWriteState state{&out, {}};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, OnPngError,
-                                            OnPngWarning);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, OnPngError, OnPngWarning);
   if (png == nullptr) return out;
   png_infop info = png_create_info_struct(png);
   std::vector<uint8_t> rowBuffer(size_t(width) * 4);
-  bool written = info != nullptr &&
-                 WritePng(png, info, state, argb, width, height, rowBuffer.data());
+  bool written =
+      info != nullptr && WritePng(png, info, state, argb, width, height, rowBuffer.data());
   png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
   if (!written) out.clear();
   return out;

@@ -40,7 +40,8 @@ void ShiftKeys(std::vector<TABMPKey>& keys, size_t i, int64_t delta) {
   delta = std::max(delta, floor - keys[i].time);
   for (size_t j = i; j < keys.size(); ++j) keys[j].time = ClampTime(keys[j].time + delta);
   for (size_t j = 1; j < keys.size(); ++j) {
-    keys[j].time = ClampTime(std::max<int64_t>(keys[j].time, int64_t(keys[j - 1].time) + kMinKeyGap));
+    keys[j].time =
+        ClampTime(std::max<int64_t>(keys[j].time, int64_t(keys[j - 1].time) + kMinKeyGap));
   }
 }
 
@@ -130,7 +131,8 @@ bool TAnimationBmp::LoadSingleImage(MemoryStream& stream, std::string_view name)
   auto& entry = *images_.emplace_back(std::make_unique<TABMPImageData10>(&imageTable_, 0));
   std::string extension = LoweredExtension(name);
   if (extension != ".m") {
-    entry.picture = services_.images.Acquire(stream, stream.Remaining(), entry.FullName() + extension);
+    entry.picture =
+        services_.images.Acquire(stream, stream.Remaining(), entry.FullName() + extension);
   }
   TARGB8888* picture = entry.Current();
   if (picture == nullptr || data_.motions[0].layers.size() < 2) return picture != nullptr;

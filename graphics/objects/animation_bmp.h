@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/core/image_cache.h"
-#include "sound/sound_cache.h"
 #include "graphics/core/argb_image.h"
+#include "graphics/core/image_cache.h"
 #include "graphics/objects/animation_tables.h"
 #include "graphics/objects/layer_stack.h"
+#include "sound/sound_cache.h"
 
 namespace nax {
 
@@ -47,7 +47,7 @@ struct AnimationServices {
   TWaveDataManager& sounds;
   SharedRandom& random;
   AnimationSound* sound = nullptr;  // none: no sounds, lip-sync level 0
-  const int32_t& messageAlpha;  // the live player setting, 0..255
+  const int32_t& messageAlpha;      // the live player setting, 0..255
 };
 
 class TAnimationBmp : public TABMPBaseClass {

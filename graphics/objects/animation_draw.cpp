@@ -71,8 +71,8 @@ bool TAnimationBmp::PrepareKey(const TABMPLayer10& layer, EvaluatedKey& key, boo
   const auto type = LayerType(layer.type);
   const bool stacking = type == LayerType::kParent || type == LayerType::kClosing;
   if (!stacking && (key.kind == 0 || (hitMode && key.kind != int(KeyKind::kHit)))) return false;
-  if (IsImageKind(key.kind) && key.sourceLeft == 0 && key.sourceTop == 0 &&
-      key.sourceRight == 0 && key.sourceBottom == 0 && key.image < ImageCount()) {
+  if (IsImageKind(key.kind) && key.sourceLeft == 0 && key.sourceTop == 0 && key.sourceRight == 0 &&
+      key.sourceBottom == 0 && key.image < ImageCount()) {
     const TABMPImageData10& entry = *images_[size_t(key.image)];
     const TARGB8888* picture = entry.Current();
     if (picture != nullptr && NamedAs(entry.name, "*messurface") && messageBound_ &&
@@ -102,8 +102,8 @@ bool TAnimationBmp::PrepareKey(const TABMPLayer10& layer, EvaluatedKey& key, boo
 
 void TAnimationBmp::EmitCell(TARGB8888CellDraw& cells, const TABMPLayer10& layer,
                              EvaluatedKey& key) const {
-  const TABMPImageData10* entry = key.image < ImageCount() ? images_[size_t(key.image)].get()
-                                                           : nullptr;
+  const TABMPImageData10* entry =
+      key.image < ImageCount() ? images_[size_t(key.image)].get() : nullptr;
   TARGB8888* picture = entry != nullptr ? entry->Current() : nullptr;
   std::string_view entryName = entry != nullptr ? std::string_view(entry->name) : "";
   // The message opacity applies once, whichever of the names asks for it.
@@ -111,8 +111,8 @@ void TAnimationBmp::EmitCell(TARGB8888CellDraw& cells, const TABMPLayer10& layer
       NamedAs(entryName, "*mesalpha")) {
     key.alpha = key.alpha * services_.messageAlpha / 255;
   }
-  if ((NamedAs(layer.name, "*messurface") || NamedAs(entryName, "*messurface")) &&
-      messageBound_ && messageImage_ != nullptr) {
+  if ((NamedAs(layer.name, "*messurface") || NamedAs(entryName, "*messurface")) && messageBound_ &&
+      messageImage_ != nullptr) {
     picture = messageImage_;
   }
   const CellColour colour{key.blendMode, key.mul, key.add, key.alpha};
@@ -121,11 +121,12 @@ void TAnimationBmp::EmitCell(TARGB8888CellDraw& cells, const TABMPLayer10& layer
   switch (KeyKind(key.kind)) {
     case KeyKind::kFill:
       cells.AddFill(key.x, key.y, key.blendMode,
-                    (uint32_t(std::clamp(key.alpha, 0, 255)) << 24) | (key.mul & 0xFFFFFF),
-                    key.add, key.depth, key.right, key.bottom);
+                    (uint32_t(std::clamp(key.alpha, 0, 255)) << 24) | (key.mul & 0xFFFFFF), key.add,
+                    key.depth, key.right, key.bottom);
       break;
     case KeyKind::kImage:
-      if (picture != nullptr) cells.AddImage(key.x, key.y, colour, picture, frame, key.depth, source);
+      if (picture != nullptr)
+        cells.AddImage(key.x, key.y, colour, picture, frame, key.depth, source);
       break;
     case KeyKind::kStretch:
       if (picture != nullptr) {

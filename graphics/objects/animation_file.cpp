@@ -180,21 +180,37 @@ void ReadOldKey(Serializer& s, OldKey& old) {
 // Kind and blend selector of an old key type.
 std::pair<uint8_t, uint8_t> OldTypeKind(uint8_t type) {
   switch (type) {
-    case 0: case 20: return {0, 0};
-    case 2: case 3: case 4: return {2, uint8_t(type - 1)};
-    case 8: case 14: return {1, 0};
-    case 15: case 16: case 17: return {1, uint8_t(type - 14)};
-    case 9: case 13: return {3, 0};
-    case 10: case 11: case 12: return {3, uint8_t(type - 9)};
-    case 18: return {5, 0};
-    case 19: return {6, 0};
-    default: return {2, 0};
+    case 0:
+    case 20:
+      return {0, 0};
+    case 2:
+    case 3:
+    case 4:
+      return {2, uint8_t(type - 1)};
+    case 8:
+    case 14:
+      return {1, 0};
+    case 15:
+    case 16:
+    case 17:
+      return {1, uint8_t(type - 14)};
+    case 9:
+    case 13:
+      return {3, 0};
+    case 10:
+    case 11:
+    case 12:
+      return {3, uint8_t(type - 9)};
+    case 18:
+      return {5, 0};
+    case 19:
+      return {6, 0};
+    default:
+      return {2, 0};
   }
 }
 
-bool TintsByMultiply(uint8_t type) {
-  return type == 6 || type == 8 || (type >= 14 && type <= 17);
-}
+bool TintsByMultiply(uint8_t type) { return type == 6 || type == 8 || (type >= 14 && type <= 17); }
 
 // The colour's meaning follows the type, or, while the previous key fades its colour into
 // this one, the previous key's type (unless that type already tints).
@@ -291,20 +307,30 @@ std::optional<std::vector<uint8_t>> WriteAnimationFile(const AnimationFile& file
 
 const char* ImageExtension(uint8_t kind) {
   switch (kind) {
-    case 0: return ".bmp";
-    case 1: return ".jpg";
-    case 2: case 3: return ".png";
-    case 4: return ".m";
-    case 5: return ".argb";
-    default: return "";
+    case 0:
+      return ".bmp";
+    case 1:
+      return ".jpg";
+    case 2:
+    case 3:
+      return ".png";
+    case 4:
+      return ".m";
+    case 5:
+      return ".argb";
+    default:
+      return "";
   }
 }
 
 const char* SoundExtension(uint8_t kind) {
   switch (kind) {
-    case 0: return ".wav";
-    case 1: return ".ogg";
-    default: return "";
+    case 0:
+      return ".wav";
+    case 1:
+      return ".ogg";
+    default:
+      return "";
   }
 }
 

@@ -31,7 +31,8 @@ constexpr int kDefaultLipSyncThreshold = 32;
 }  // namespace
 
 void TAnimationBmp::AdvanceTime(int64_t ms) {
-  for (int64_t left = ms; left > 0; left -= kSliceMs) Step(int32_t(std::min<int64_t>(left, kSliceMs)));
+  for (int64_t left = ms; left > 0; left -= kSliceMs)
+    Step(int32_t(std::min<int64_t>(left, kSliceMs)));
   hits_.Clear();
   Walk(nullptr, 0, 0, 0, 255);
 }
@@ -116,11 +117,21 @@ bool TAnimationBmp::RunEntryAction(size_t layer, int k, int64_t overshoot) {
   const TABMPKey& key = Motion()->layers[layer].keys[size_t(k)];
   int32_t p1 = key.parameters[0];
   switch (key.action) {
-    case kRandomWait: layerWait_[layer] = services_.random.Draw(p1 * 1000); break;
-    case kWait: layerWait_[layer] = p1 * 1000; break;
-    case kRandomShortWait: layerWait_[layer] = services_.random.Draw(p1 * 10); break;
-    case kShortWait: layerWait_[layer] = p1 * 10; break;
-    case kPlaySound: PlaySound(key); break;
+    case kRandomWait:
+      layerWait_[layer] = services_.random.Draw(p1 * 1000);
+      break;
+    case kWait:
+      layerWait_[layer] = p1 * 1000;
+      break;
+    case kRandomShortWait:
+      layerWait_[layer] = services_.random.Draw(p1 * 10);
+      break;
+    case kShortWait:
+      layerWait_[layer] = p1 * 10;
+      break;
+    case kPlaySound:
+      PlaySound(key);
+      break;
     case kStopSound:
       if (services_.sound != nullptr) services_.sound->Stop(soundChannel_);
       break;
@@ -141,7 +152,8 @@ bool TAnimationBmp::RunEntryAction(size_t layer, int k, int64_t overshoot) {
       if (currentMotion_ == before) lastKey_[layer] = k;
       return false;
     }
-    default: break;
+    default:
+      break;
   }
   return true;
 }

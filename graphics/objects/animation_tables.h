@@ -49,7 +49,7 @@ struct TABMPKey {
   uint32_t valueB = 0;
   int16_t x = 0;
   int16_t y = 0;
-  int16_t right = 0;  // rotated keys: horizontal zoom in percent
+  int16_t right = 0;   // rotated keys: horizontal zoom in percent
   int16_t bottom = 0;  // rotated keys: vertical zoom in percent
   int16_t depth = 0;
   int16_t angle = 0;  // degrees

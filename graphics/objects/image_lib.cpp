@@ -107,15 +107,18 @@ int32_t EaseMove(int32_t from, int32_t to, int kind, int64_t d, SharedRandom& ra
   double t = double(d) / 1024.0, a = from, b = to;
   auto mix = [&](double e) { return a * (1 - e) + b * e; };
   switch (kind) {
-    case 1: return RoundEven(mix(t));
+    case 1:
+      return RoundEven(mix(t));
     case 2: {
       double u = 1 - t;
       return RoundEven((u * u * u * a + (3 * t * t * t - 6 * t * t + 4) * a +
                         (-3 * t * t * t + 3 * t * t + 3 * t + 1) * b + t * t * t * b) /
                        6);
     }
-    case 3: return RoundEven(mix(1 - std::pow(1 - t, 2.4)));
-    case 4: return RoundEven(mix(std::pow(t, 2.4)));
+    case 3:
+      return RoundEven(mix(1 - std::pow(1 - t, 2.4)));
+    case 4:
+      return RoundEven(mix(std::pow(t, 2.4)));
     case 5: {
       double m = b - a, t2 = t * t, t3 = t2 * t;
       return RoundEven((2 * t3 - 3 * t2 + 1) * a + (t3 - 2 * t2 + t) * m + (-2 * t3 + 3 * t2) * b +
@@ -125,7 +128,8 @@ int32_t EaseMove(int32_t from, int32_t to, int kind, int64_t d, SharedRandom& ra
       int32_t r = random.Draw(40);
       return RoundEven(mix(1 - std::pow(1 - t, 2.4)) + double(r - 20) * (1 - t));
     }
-    default: return to;
+    default:
+      return to;
   }
 }
 

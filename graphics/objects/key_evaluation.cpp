@@ -35,7 +35,8 @@ float EasedValue(uint8_t easing, const EasingPoints& v, float f, SharedRandom& r
       float g = 1 - f;
       float f2 = f * f, f3 = f2 * f;
       return (v.previous * g * g * g + v.current * (3 * f3 - 6 * f2 + 4) +
-              v.next * (-3 * f3 + 3 * f2 + 3 * f + 1) + v.afterNext * f3) / 6;
+              v.next * (-3 * f3 + 3 * f2 + 3 * f + 1) + v.afterNext * f3) /
+             6;
     }
     case Easing::kEaseOut:
       return v.next == v.current ? v.current : Mix(v.current, v.next, EaseOutShare(f));
@@ -123,8 +124,7 @@ int32_t CellStep(int32_t from, int32_t to, int32_t size, float f) {
 }
 
 // Four edges (left, top, right, bottom) stepped in whole cells of key k's size.
-std::array<int32_t, 4> WholeCells(std::array<int32_t, 4> from, std::array<int32_t, 4> to,
-                                  float f) {
+std::array<int32_t, 4> WholeCells(std::array<int32_t, 4> from, std::array<int32_t, 4> to, float f) {
   int32_t width = std::max(std::abs(from[2] - from[0]), 1);
   int32_t height = std::max(std::abs(from[3] - from[1]), 1);
   int32_t x = CellStep(from[0], to[0], width, f);
@@ -153,10 +153,10 @@ void EvaluatePosition(const Neighbours& n, SharedRandom& random, EvaluatedKey& e
     e.y = Ease(g, n.Points([](const TABMPKey& key) { return key.y; }), n.f, random);
     if (k.kind == uint8_t(KeyKind::kRotate)) {
       uint8_t steady = SteadyEasing(g);
-      e.right = Ease(steady, n.Points([](const TABMPKey& key) { return Zoom(key.right); }),
-                     n.f, random);
-      e.bottom = Ease(steady, n.Points([](const TABMPKey& key) { return Zoom(key.bottom); }),
-                      n.f, random);
+      e.right =
+          Ease(steady, n.Points([](const TABMPKey& key) { return Zoom(key.right); }), n.f, random);
+      e.bottom =
+          Ease(steady, n.Points([](const TABMPKey& key) { return Zoom(key.bottom); }), n.f, random);
     } else {
       e.right = Ease(g, n.Points([](const TABMPKey& key) { return key.right; }), n.f, random);
       e.bottom = Ease(g, n.Points([](const TABMPKey& key) { return key.bottom; }), n.f, random);
@@ -164,9 +164,9 @@ void EvaluatePosition(const Neighbours& n, SharedRandom& random, EvaluatedKey& e
   }
   uint8_t steady = SteadyEasing(g);
   e.depth = Ease(steady, n.Points([](const TABMPKey& key) { return key.depth; }), n.f, random);
-  e.angle = Ease(steady,
-                 n.Points([](const TABMPKey& key) { return int32_t(key.angle) * 4096 / 360; }),
-                 n.f, random);
+  e.angle =
+      Ease(steady, n.Points([](const TABMPKey& key) { return int32_t(key.angle) * 4096 / 360; }),
+           n.f, random);
 }
 
 void EvaluateSource(const Neighbours& n, SharedRandom& random, EvaluatedKey& e) {

@@ -113,8 +113,8 @@ void TNaxGraphic::AddTransitionCells(int progress) {
       break;
     case TransitionKind::kFadeOut:
     case TransitionKind::kFadeBack:
-      cells_.AddImage(0, 0, {.mode = 2, .alpha = SnapshotWeight(progress)}, &snapshot_, 0,
-                      depth_, all);
+      cells_.AddImage(0, 0, {.mode = 2, .alpha = SnapshotWeight(progress)}, &snapshot_, 0, depth_,
+                      all);
       break;
     case TransitionKind::kWipeOut:
     case TransitionKind::kWipeBack:
@@ -385,7 +385,14 @@ void TNaxGraphic::NormaliseLoadedKind() {
     case 7:
       kind_ = TransitionKind::kFadeBack;
       break;
-    case 0: case 1: case 2: case 3: case 4: case 5: case 8: case 9:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 8:
+    case 9:
       break;
     default:
       kind_ = TransitionKind::kNone;

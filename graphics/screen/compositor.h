@@ -25,10 +25,10 @@ class Display;
 enum class TransitionKind : uint8_t {
   kNone = 0,
   kFreeze = 1,
-  kFadeOut = 2,       // out of the snapshot into the new screen
-  kFadeBack = 3,      // back into the snapshot
-  kWipeOut = 4,       // rule wipe out of the snapshot
-  kWipeBack = 5,      // rule wipe back into the snapshot
+  kFadeOut = 2,   // out of the snapshot into the new screen
+  kFadeBack = 3,  // back into the snapshot
+  kWipeOut = 4,   // rule wipe out of the snapshot
+  kWipeBack = 5,  // rule wipe back into the snapshot
   kColourFade = 8,
   kAnimation = 9,
 };
@@ -96,8 +96,7 @@ class TNaxGraphic {
   void ComposeWorkPicture(int progress, RowParity rows);
   void RecreatePictures();
   void SyncState(Serializer& serializer);
-  void SyncPicture(Serializer& serializer, bool flagged, std::string_view name,
-                   TARGB8888& picture);
+  void SyncPicture(Serializer& serializer, bool flagged, std::string_view name, TARGB8888& picture);
   void NormaliseLoadedKind();
   Rect Visible() const { return {0, 0, width_, height_}; }
 

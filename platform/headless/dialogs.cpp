@@ -10,9 +10,12 @@ std::string LogText(std::string_view cp932) {
   std::string out = "\"";
   for (char c : text::Cp932ToUtf8(cp932)) {
     if (c == '\r') continue;
-    if (c == '\n') out += "\\n";
-    else if (c == '"' || c == '\\') out += std::string("\\") + c;
-    else out += c;
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '"' || c == '\\')
+      out += std::string("\\") + c;
+    else
+      out += c;
   }
   return out + '"';
 }
@@ -30,7 +33,8 @@ int HeadlessDialogs::ShowMessageBox(const MessageBoxRequest& request) {
   std::optional<DialogAnswer> answer = TakeAnswer();
   bool answered = answer && !answer->text;
   int result = answered ? answer->result : request.closedResult;
-  log_ << "[box] caption=" << LogText(request.caption) << " text=" << LogText(request.text) << " buttons=[";
+  log_ << "[box] caption=" << LogText(request.caption) << " text=" << LogText(request.text)
+       << " buttons=[";
   for (size_t i = 0; i < request.buttons.size(); ++i) {
     log_ << (i ? ", " : "") << LogText(request.buttons[i].text) << "=" << request.buttons[i].result;
   }

@@ -5,18 +5,20 @@
 #include "platform/headless/audio.h"
 #include "platform/headless/dialogs.h"
 #include "platform/headless/display.h"
-#include "platform/platform_parts.h"
 #include "platform/input_player.h"
+#include "platform/platform_parts.h"
 
 namespace nax::platform {
 namespace {
 
 class HeadlessPlatform final : public Platform {
  public:
-  HeadlessPlatform(PlatformParts parts, std::unique_ptr<WavWriter> recording, std::ostream& dialogLog)
-      : player_(std::move(parts.script), {.event = [this](const Event& event) { ApplyEvent(event); },
-                                          .answer = [this](const DialogAnswer& answer) { boxes_->QueueAnswer(answer); },
-                                          .stall = [this](const ClockStall& stall) { virtualClock_->Advance(stall.ms); }}) {
+  HeadlessPlatform(PlatformParts parts, std::unique_ptr<WavWriter> recording,
+                   std::ostream& dialogLog)
+      : player_(std::move(parts.script),
+                {.event = [this](const Event& event) { ApplyEvent(event); },
+                 .answer = [this](const DialogAnswer& answer) { boxes_->QueueAnswer(answer); },
+                 .stall = [this](const ClockStall& stall) { virtualClock_->Advance(stall.ms); }}) {
     files_ = std::move(parts.files);
     fonts_ = std::move(parts.fonts);
     glyphs_ = std::move(parts.glyphs);
@@ -54,8 +56,8 @@ class HeadlessPlatform final : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> CreateHeadlessPlatform(const PlatformOptions& options, PlatformParts parts,
-                                                 std::string* error) {
+std::unique_ptr<Platform> CreateHeadlessPlatform(const PlatformOptions& options,
+                                                 PlatformParts parts, std::string* error) {
   std::unique_ptr<WavWriter> recording;
   if (options.audioOut) {
     recording = WavWriter::Create(*options.audioOut, error);

@@ -10,7 +10,7 @@ namespace nax::platform {
 
 struct PlatformParts;
 
-std::unique_ptr<Platform> CreateHeadlessPlatform(const PlatformOptions& options, PlatformParts parts,
-                                                 std::string* error);
+std::unique_ptr<Platform> CreateHeadlessPlatform(const PlatformOptions& options,
+                                                 PlatformParts parts, std::string* error);
 
 }  // namespace nax::platform

@@ -24,10 +24,11 @@ bool EnterPressed() { return KeyPressed(ImGuiKey_Enter) || KeyPressed(ImGuiKey_K
 
 // Opens the box's window, centred on the game window; the caller ends it.
 void BeginBox(const std::string& caption) {
-  ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Always,
+                          ImVec2(0.5f, 0.5f));
   ImGui::Begin((caption + "###nax-box").c_str(), nullptr,
-               ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
-                   ImGuiWindowFlags_NoMove);
+               ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse |
+                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove);
 }
 
 // One button in the row of buttons, at least as wide as a system box's; true when pressed.
@@ -35,7 +36,8 @@ bool RowButton(const std::string& label, size_t index, bool focusNow) {
   constexpr float kMinimumWidth = 80.0f;
   if (index > 0) ImGui::SameLine();
   if (focusNow) ImGui::SetKeyboardFocusHere();
-  float width = std::max(kMinimumWidth, ImGui::CalcTextSize(label.c_str()).x + 2 * ImGui::GetStyle().FramePadding.x);
+  float width = std::max(
+      kMinimumWidth, ImGui::CalcTextSize(label.c_str()).x + 2 * ImGui::GetStyle().FramePadding.x);
   return ImGui::Button((label + "##" + std::to_string(index)).c_str(), ImVec2(width, 0));
 }
 
@@ -60,7 +62,8 @@ int ImGuiDialogs::ShowMessageBox(const MessageBoxRequest& request) {
   for (const DialogButton& button : request.buttons) labels.push_back(ForDisplay(button.text));
   ui_.RequireCharacters(caption + message);
   for (const std::string& label : labels) ui_.RequireCharacters(label);
-  size_t focused = size_t(request.focusedButton) < labels.size() ? size_t(request.focusedButton) : 0;
+  size_t focused =
+      size_t(request.focusedButton) < labels.size() ? size_t(request.focusedButton) : 0;
   bool firstTurn = true;
   ui_.Run([&] {
     BeginBox(caption);
@@ -90,8 +93,8 @@ int ImGuiDialogs::ShowMessageBox(const MessageBoxRequest& request) {
 std::optional<std::string> ImGuiDialogs::ShowInputBox(const InputBoxRequest& request) {
   if (scripted_.HasAnswer()) return scripted_.ShowInputBox(request);
   if (!ui_.Available()) {
-    std::fprintf(stderr, "%s: %s (no window to ask in: cancelled)\n", ForDisplay(request.caption).c_str(),
-                 ForDisplay(request.prompt).c_str());
+    std::fprintf(stderr, "%s: %s (no window to ask in: cancelled)\n",
+                 ForDisplay(request.caption).c_str(), ForDisplay(request.prompt).c_str());
     answered_({});
     return std::nullopt;
   }

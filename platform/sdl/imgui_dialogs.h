@@ -19,7 +19,10 @@ class ImGuiDialogs final : public Dialogs {
   // `scripted` answers first when it holds an answer; `answered` hears what the player
   // chose (for the session record).
   ImGuiDialogs(ModalUi& ui, HeadlessDialogs& scripted, NativeBox nativeBox, AnswerListener answered)
-      : ui_(ui), scripted_(scripted), nativeBox_(std::move(nativeBox)), answered_(std::move(answered)) {}
+      : ui_(ui),
+        scripted_(scripted),
+        nativeBox_(std::move(nativeBox)),
+        answered_(std::move(answered)) {}
 
   int ShowMessageBox(const MessageBoxRequest& request) override;
   std::optional<std::string> ShowInputBox(const InputBoxRequest& request) override;

@@ -28,7 +28,8 @@ bool SdlAudio::Open(MixCallback mix) {
   // No changes allowed: SDL converts to whatever the hardware wants.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (device_ == 0) {
-    std::fprintf(stderr, "nax: the sound device did not open (%s); playing silently\n", SDL_GetError());
+    std::fprintf(stderr, "nax: the sound device did not open (%s); playing silently\n",
+                 SDL_GetError());
     mix_ = nullptr;
     return false;
   }
@@ -57,7 +58,8 @@ void SdlAudio::Pause(bool paused) {
 void SdlAudio::Fill(void* self, Uint8* stream, int bytes) {
   std::memset(stream, 0, size_t(bytes));
   auto* audio = static_cast<SdlAudio*>(self);
-  if (audio->mix_) audio->mix_(std::span<int16_t>(reinterpret_cast<int16_t*>(stream), size_t(bytes) / 2));
+  if (audio->mix_)
+    audio->mix_(std::span<int16_t>(reinterpret_cast<int16_t*>(stream), size_t(bytes) / 2));
 }
 
 }  // namespace nax::platform

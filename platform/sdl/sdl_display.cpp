@@ -36,7 +36,8 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, bool softwareOnly) {
 bool MachineHasGraphicsCard() {
 #ifdef __linux__
   std::error_code error;
-  const bool cardNode = std::filesystem::exists("/dev/dri", error) && !std::filesystem::is_empty("/dev/dri", error);
+  const bool cardNode =
+      std::filesystem::exists("/dev/dri", error) && !std::filesystem::is_empty("/dev/dri", error);
   return cardNode || std::filesystem::exists("/dev/nvidiactl", error);
 #else
   return true;
@@ -48,7 +49,8 @@ bool MachineHasGraphicsCard() {
 // than the software renderer and holds some 80 MB more.
 bool DrawsOpenGlInSoftware(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).find("opengl") != 0) return false;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).find("opengl") != 0)
+    return false;
   using GetString = const unsigned char* (*)(unsigned int);
   auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
   constexpr unsigned int kGlRenderer = 0x1F01;
@@ -63,7 +65,8 @@ bool DrawsOpenGlInSoftware(SDL_Renderer* renderer) {
 
 }  // namespace
 
-SdlDisplay::SdlDisplay(std::optional<FontFile> modalFont, std::function<void(const SDL_Event&)> passEvent)
+SdlDisplay::SdlDisplay(std::optional<FontFile> modalFont,
+                       std::function<void(const SDL_Event&)> passEvent)
     : modalFont_(std::move(modalFont)), passEvent_(std::move(passEvent)) {
   RequireCharacters(" ");
 }
@@ -86,7 +89,8 @@ bool SdlDisplay::Open(int width, int height) {
   }
   if (!texture_ || width != width_ || height != height_) {
     if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 width, height);
     if (!texture_) {
       Close();
       return false;
@@ -110,8 +114,8 @@ bool SdlDisplay::Open(int width, int height) {
 bool SdlDisplay::CreateWindowAndRenderer(int width, int height) {
   if (!MachineHasGraphicsCard()) softwareRenderer_ = true;
   if (softwareRenderer_) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window_) return false;
   renderer_ = CreateRenderer(window_, softwareRenderer_);
   if (!renderer_) return false;
@@ -172,7 +176,8 @@ bool SdlDisplay::Upload(std::span<const RowSpan> changed) {
     const RowSpan clipped = inside(span);
     if (clipped.bottom <= clipped.top) continue;
     const SDL_Rect area{0, clipped.top, width_, clipped.bottom - clipped.top};
-    SDL_UpdateTexture(texture_, &area, frame_.data() + size_t(clipped.top) * size_t(width_), width_ * 4);
+    SDL_UpdateTexture(texture_, &area, frame_.data() + size_t(clipped.top) * size_t(width_),
+                      width_ * 4);
   }
   return true;
 }
@@ -247,8 +252,8 @@ void SdlDisplay::SetIcon(std::span<const uint32_t> pixels, int width, int height
 
 void SdlDisplay::ApplyIcon() {
   if (!window_ || icon_.empty()) return;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon_.data(), iconWidth_, iconHeight_, 32, iconWidth_ * 4,
-                                                            SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon_.data(), iconWidth_, iconHeight_, 32, iconWidth_ * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return;
   SDL_SetWindowIcon(window_, surface);
   SDL_FreeSurface(surface);
@@ -290,8 +295,11 @@ void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_RESTORED: Repaint(true); break;
-    default: break;
+    case SDL_WINDOWEVENT_RESTORED:
+      Repaint(true);
+      break;
+    default:
+      break;
   }
 }
 
@@ -351,7 +359,8 @@ void SdlDisplay::RebuildFontIfNeeded() {
   if (modalFont_ && std::filesystem::is_regular_file(modalFont_->path, error)) {
     ImFontConfig face;
     face.FontNo = modalFont_->faceIndex;
-    io.Fonts->AddFontFromFileTTF(modalFont_->path.c_str(), kModalFontPixels, &face, glyphRanges_.data());
+    io.Fonts->AddFontFromFileTTF(modalFont_->path.c_str(), kModalFontPixels, &face,
+                                 glyphRanges_.data());
   } else {
     io.Fonts->AddFontDefault();
   }

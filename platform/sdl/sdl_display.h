@@ -101,7 +101,7 @@ class SdlDisplay final : public Display, public ModalUi {
   ImGuiContext* imgui_ = nullptr;
   bool inModalLoop_ = false;
   std::optional<SDL_Event> heldKeyRelease_;  // delivered at the start of the next turn
-  std::set<uint16_t> characters_;  // what the font must hold
+  std::set<uint16_t> characters_;            // what the font must hold
   bool fontStale_ = true;
   std::vector<uint16_t> glyphRanges_;  // ImGui keeps a pointer to it while the font lives
 };

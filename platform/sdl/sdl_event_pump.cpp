@@ -8,10 +8,14 @@ namespace {
 
 std::optional<int> ButtonOf(uint8_t sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return kLeftButton;
-    case SDL_BUTTON_RIGHT: return kRightButton;
-    case SDL_BUTTON_MIDDLE: return kMiddleButton;
-    default: return std::nullopt;
+    case SDL_BUTTON_LEFT:
+      return kLeftButton;
+    case SDL_BUTTON_RIGHT:
+      return kRightButton;
+    case SDL_BUTTON_MIDDLE:
+      return kMiddleButton;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -43,7 +47,8 @@ std::optional<Event> SdlEventPump::TranslateInput(const SDL_Event& event) const 
     case SDL_KEYUP: {
       std::optional<int> key = VirtualKeyOf(event.key.keysym);
       if (!key || event.key.repeat) return std::nullopt;
-      return Event{.kind = event.type == SDL_KEYDOWN ? EventKind::kKeyDown : EventKind::kKeyUp, .key = *key};
+      return Event{.kind = event.type == SDL_KEYDOWN ? EventKind::kKeyDown : EventKind::kKeyUp,
+                   .key = *key};
     }
     case SDL_TEXTINPUT:
       return Event{.kind = EventKind::kText, .text = text::Utf8ToCp932(event.text.text)};
@@ -56,18 +61,21 @@ std::optional<Event> SdlEventPump::TranslateInput(const SDL_Event& event) const 
       std::optional<int> button = ButtonOf(event.button.button);
       if (!button) return std::nullopt;
       MousePoint at = ToGame(event.button.x, event.button.y);
-      EventKind kind = event.type == SDL_MOUSEBUTTONDOWN ? EventKind::kMouseDown : EventKind::kMouseUp;
+      EventKind kind =
+          event.type == SDL_MOUSEBUTTONDOWN ? EventKind::kMouseDown : EventKind::kMouseUp;
       return Event{.kind = kind, .x = at.x, .y = at.y, .button = *button};
     }
     case SDL_MOUSEWHEEL: {
-      int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      int notches =
+          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
       if (notches == 0) return std::nullopt;
       return Event{.kind = EventKind::kWheel, .wheel = notches};
     }
     case SDL_DROPFILE:
       return Event{.kind = EventKind::kFileDropped, .text = text::Utf8ToCp932(event.drop.file)};
     case SDL_WINDOWEVENT:
-      if (event.window.event != SDL_WINDOWEVENT_CLOSE || !display_.OwnsWindowEvent(event.window)) return std::nullopt;
+      if (event.window.event != SDL_WINDOWEVENT_CLOSE || !display_.OwnsWindowEvent(event.window))
+        return std::nullopt;
       return Event{.kind = EventKind::kCloseRequested};
     default:
       return std::nullopt;
@@ -87,11 +95,16 @@ std::optional<Event> SdlEventPump::TranslateState(const SDL_Event& event) {
   }
   if (event.type != SDL_WINDOWEVENT || !display_.OwnsWindowEvent(event.window)) return std::nullopt;
   switch (event.window.event) {
-    case SDL_WINDOWEVENT_FOCUS_GAINED: return Event{.kind = EventKind::kFocusGained};
-    case SDL_WINDOWEVENT_FOCUS_LOST: return Event{.kind = EventKind::kFocusLost};
-    case SDL_WINDOWEVENT_MINIMIZED: return Event{.kind = EventKind::kMinimised};
-    case SDL_WINDOWEVENT_RESTORED: return Event{.kind = EventKind::kRestored};
-    default: return std::nullopt;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      return Event{.kind = EventKind::kFocusGained};
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      return Event{.kind = EventKind::kFocusLost};
+    case SDL_WINDOWEVENT_MINIMIZED:
+      return Event{.kind = EventKind::kMinimised};
+    case SDL_WINDOWEVENT_RESTORED:
+      return Event{.kind = EventKind::kRestored};
+    default:
+      return std::nullopt;
   }
 }
 

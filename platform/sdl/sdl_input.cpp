@@ -28,7 +28,8 @@ std::optional<GamepadState> SdlInput::Gamepad(int index) const {
   for (int i = 0; i < buttons; ++i) {
     if (SDL_JoystickGetButton(pad, i)) state.buttons |= 1u << i;
   }
-  for (int i = 0; i < SDL_JoystickNumAxes(pad); ++i) state.axes.push_back(SDL_JoystickGetAxis(pad, i));
+  for (int i = 0; i < SDL_JoystickNumAxes(pad); ++i)
+    state.axes.push_back(SDL_JoystickGetAxis(pad, i));
   return state;
 }
 
@@ -44,7 +45,8 @@ int SdlInput::AddGamepad(int deviceIndex) {
 }
 
 int SdlInput::RemoveGamepad(SDL_JoystickID instance) {
-  auto found = std::ranges::find_if(pads_, [&](SDL_Joystick* pad) { return SDL_JoystickInstanceID(pad) == instance; });
+  auto found = std::ranges::find_if(
+      pads_, [&](SDL_Joystick* pad) { return SDL_JoystickInstanceID(pad) == instance; });
   if (found == pads_.end()) return -1;
   int index = int(found - pads_.begin());
   SDL_JoystickClose(*found);

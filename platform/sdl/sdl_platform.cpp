@@ -7,10 +7,10 @@
 #include <iostream>
 
 #include "platform/headless/dialogs.h"
-#include "platform/sdl/imgui_dialogs.h"
+#include "platform/input_player.h"
 #include "platform/input_recorder.h"
 #include "platform/platform_parts.h"
-#include "platform/input_player.h"
+#include "platform/sdl/imgui_dialogs.h"
 #include "platform/sdl/native_message_box.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
@@ -29,7 +29,9 @@ bool StartSdl(std::string* error) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == 0) return true;
-  if (error) *error = std::string("cannot open a display (") + SDL_GetError() + "); --headless runs without one";
+  if (error)
+    *error =
+        std::string("cannot open a display (") + SDL_GetError() + "); --headless runs without one";
   return false;
 }
 
@@ -46,17 +48,17 @@ class SdlPlatform final : public Platform {
     fonts_ = std::move(parts.fonts);
     glyphs_ = std::move(parts.glyphs);
     // The event is left in SDL's queue for the next frame's pump.
-    clock_ = CreateRealClock([](uint32_t ms) {
-      SDL_WaitEventTimeout(nullptr, int(std::min<uint32_t>(ms, INT32_MAX)));
-    });
-    auto display = std::make_unique<SdlDisplay>(fonts_->FileFor("ＭＳ Ｐゴシック"_sj), [this](const SDL_Event& event) {
-      pump_->HandleDuringModal(event);
-    });
+    clock_ = CreateRealClock(
+        [](uint32_t ms) { SDL_WaitEventTimeout(nullptr, int(std::min<uint32_t>(ms, INT32_MAX))); });
+    auto display = std::make_unique<SdlDisplay>(
+        fonts_->FileFor("ＭＳ Ｐゴシック"_sj),
+        [this](const SDL_Event& event) { pump_->HandleDuringModal(event); });
     auto input = std::make_unique<SdlInput>(*display);
     pump_ = std::make_unique<SdlEventPump>(*display, *input, recorder_.get());
     modalUi_ = display.get();
-    dialogs_ = std::make_unique<ImGuiDialogs>(*display, scripted_, ShowNativeMessageBox,
-                                              [this](const DialogAnswer& answer) { Record(answer); });
+    dialogs_ =
+        std::make_unique<ImGuiDialogs>(*display, scripted_, ShowNativeMessageBox,
+                                       [this](const DialogAnswer& answer) { Record(answer); });
     display_ = std::move(display);
     input_ = std::move(input);
     audio_ = std::make_unique<SdlAudio>();
@@ -93,7 +95,8 @@ class SdlPlatform final : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> CreateSdlPlatform(const PlatformOptions& options, PlatformParts parts, std::string* error) {
+std::unique_ptr<Platform> CreateSdlPlatform(const PlatformOptions& options, PlatformParts parts,
+                                            std::string* error) {
   std::unique_ptr<InputRecorder> recorder;
   if (options.recordPath) {
     recorder = InputRecorder::Create(*options.recordPath, error);

@@ -11,6 +11,7 @@ namespace nax::platform {
 struct PlatformParts;
 
 // Null, with SDL's reason, when no display can be opened.
-std::unique_ptr<Platform> CreateSdlPlatform(const PlatformOptions& options, PlatformParts parts, std::string* error);
+std::unique_ptr<Platform> CreateSdlPlatform(const PlatformOptions& options, PlatformParts parts,
+                                            std::string* error);
 
 }  // namespace nax::platform

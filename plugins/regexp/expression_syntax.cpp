@@ -41,9 +41,7 @@ class ExpressionScanner {
     return true;
   }
 
-  std::string_view PeekChar() const {
-    return text_.substr(pos_, text::CharLength(text_, pos_));
-  }
+  std::string_view PeekChar() const { return text_.substr(pos_, text::CharLength(text_, pos_)); }
 
   // The opening delimiter of a part, after optional blanks.
   std::optional<std::string_view> TakeDelimiter() {

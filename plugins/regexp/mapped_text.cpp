@@ -68,8 +68,8 @@ void MappedText::MapCharacterByCharacter() {
   cp932Offsets_.clear();
   for (size_t cp932 = 0; cp932 < original_.size(); cp932 = text::NextChar(original_, cp932)) {
     std::string_view character = original_.substr(cp932, text::CharLength(original_, cp932));
-    std::string converted = IsAscii(character) ? std::string(character)
-                                               : text::Cp932ToUtf8(character);
+    std::string converted =
+        IsAscii(character) ? std::string(character) : text::Cp932ToUtf8(character);
     if (CountCodePoints(converted) != 1) converted = kSubstituteUtf8;
     utf8_ += converted;
     cp932Offsets_.insert(cp932Offsets_.end(), converted.size(), cp932);

@@ -67,8 +67,7 @@ struct CompiledPattern::Handles {
   }
 };
 
-CompiledPattern::CompiledPattern(std::unique_ptr<Handles> handles)
-    : handles_(std::move(handles)) {
+CompiledPattern::CompiledPattern(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) {
   uint32_t captures = 0;
   pcre2_pattern_info(handles_->code, PCRE2_INFO_CAPTURECOUNT, &captures);
   groupCount_ = static_cast<int>(captures);
@@ -103,12 +102,11 @@ std::unique_ptr<CompiledPattern> CompiledPattern::Compile(const MappedText& patt
   return std::unique_ptr<CompiledPattern>(new CompiledPattern(std::move(handles)));
 }
 
-CompiledPattern::Outcome CompiledPattern::Find(std::string_view utf8, size_t offset,
-                                               Search search, std::vector<GroupSpan>& groups,
-                                               std::string* error) {
-  int result = pcre2_match(handles_->code, reinterpret_cast<PCRE2_SPTR>(utf8.data()),
-                           utf8.size(), offset, MatchOptions(search), handles_->matchData,
-                           handles_->matchContext);
+CompiledPattern::Outcome CompiledPattern::Find(std::string_view utf8, size_t offset, Search search,
+                                               std::vector<GroupSpan>& groups, std::string* error) {
+  int result =
+      pcre2_match(handles_->code, reinterpret_cast<PCRE2_SPTR>(utf8.data()), utf8.size(), offset,
+                  MatchOptions(search), handles_->matchData, handles_->matchContext);
   if (result == PCRE2_ERROR_NOMATCH) return Outcome::kNoMatch;
   if (result < 0) {
     if (error) *error = ErrorText(result);

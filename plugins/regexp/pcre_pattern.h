@@ -25,17 +25,17 @@ struct GroupSpan {
 class CompiledPattern {
  public:
   enum class Search {
-    kAnywhere,          // the first match at or after the offset
-    kNotEmptyAtStart,   // the same, but an empty match at the offset itself does not count
-    kNonEmptyHere,      // only a non-empty match that starts at the offset
+    kAnywhere,         // the first match at or after the offset
+    kNotEmptyAtStart,  // the same, but an empty match at the offset itself does not count
+    kNonEmptyHere,     // only a non-empty match that starts at the offset
   };
   enum class Outcome { kMatched, kNoMatch, kFailed };
 
   // `flags` are the expression's letters; i, m, s and x set the options Perl gives them,
   // other letters are the caller's. Returns null and sets `error` (with the offset in
   // the CP932 pattern) when the pattern does not compile.
-  static std::unique_ptr<CompiledPattern> Compile(const MappedText& pattern,
-                                                  std::string_view flags, std::string* error);
+  static std::unique_ptr<CompiledPattern> Compile(const MappedText& pattern, std::string_view flags,
+                                                  std::string* error);
   ~CompiledPattern();
   CompiledPattern(const CompiledPattern&) = delete;
   CompiledPattern& operator=(const CompiledPattern&) = delete;
@@ -44,8 +44,8 @@ class CompiledPattern {
   int GroupCount() const { return groupCount_; }
 
   // On kMatched, `groups` holds GroupCount() + 1 spans, the whole match first.
-  Outcome Find(std::string_view utf8, size_t offset, Search search,
-               std::vector<GroupSpan>& groups, std::string* error);
+  Outcome Find(std::string_view utf8, size_t offset, Search search, std::vector<GroupSpan>& groups,
+               std::string* error);
 
  private:
   struct Handles;

@@ -14,10 +14,14 @@ namespace {
 
 std::string_view KindName(ExpressionKind kind) {
   switch (kind) {
-    case ExpressionKind::kMatch: return "m//";
-    case ExpressionKind::kSplit: return "split//";
-    case ExpressionKind::kSubstitute: return "s///";
-    case ExpressionKind::kTranslate: return "tr///";
+    case ExpressionKind::kMatch:
+      return "m//";
+    case ExpressionKind::kSplit:
+      return "split//";
+    case ExpressionKind::kSubstitute:
+      return "s///";
+    case ExpressionKind::kTranslate:
+      return "tr///";
   }
   return "";
 }
@@ -27,14 +31,14 @@ std::string_view KindName(ExpressionKind kind) {
 struct TBRegExp::Compiled {
   std::string expression;
   ParsedExpression parsed;
-  std::unique_ptr<CompiledPattern> pattern;            // m, split and s
-  std::optional<SubstitutionTemplate> replacement;     // s
-  std::optional<Transliteration> transliteration;      // tr
+  std::unique_ptr<CompiledPattern> pattern;         // m, split and s
+  std::optional<SubstitutionTemplate> replacement;  // s
+  std::optional<Transliteration> transliteration;   // tr
 
   bool Build(std::string* error) {
     if (parsed.kind == ExpressionKind::kTranslate) {
-      transliteration = Transliteration::Build(parsed.pattern, parsed.replacement, parsed.flags,
-                                               error);
+      transliteration =
+          Transliteration::Build(parsed.pattern, parsed.replacement, parsed.flags, error);
       return transliteration.has_value();
     }
     MappedText patternText(parsed.pattern);
@@ -147,8 +151,7 @@ std::vector<std::string> RegExpSplit(TBRegExp& regexp, std::string_view expressi
   return pieces;
 }
 
-std::string RegExpSubstitute(TBRegExp& regexp, std::string_view expression,
-                             std::string_view text) {
+std::string RegExpSubstitute(TBRegExp& regexp, std::string_view expression, std::string_view text) {
   if (!regexp.Substitute(expression, text)) return std::string(text);
   return regexp.Result();
 }

@@ -93,7 +93,6 @@ std::vector<std::string> RegExpMatches(TBRegExp& regexp, std::string_view expres
                                        std::string_view text);
 std::vector<std::string> RegExpSplit(TBRegExp& regexp, std::string_view expression,
                                      std::string_view text, int limit);
-std::string RegExpSubstitute(TBRegExp& regexp, std::string_view expression,
-                             std::string_view text);
+std::string RegExpSubstitute(TBRegExp& regexp, std::string_view expression, std::string_view text);
 
 }  // namespace nax

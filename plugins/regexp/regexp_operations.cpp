@@ -25,8 +25,8 @@ TextPiece PieceOf(const MappedText& text, const GroupSpan& span) {
 // Walks the matches from the start as Perl's m//g and s///g do: after an empty match the
 // next one may not be empty at the same place, so the walk always moves on.
 template <typename Visit>
-Outcome ForEachMatch(CompiledPattern& pattern, const MappedText& text, bool global,
-                     Visit visit, std::string* error) {
+Outcome ForEachMatch(CompiledPattern& pattern, const MappedText& text, bool global, Visit visit,
+                     std::string* error) {
   const std::string& utf8 = text.Utf8();
   std::vector<GroupSpan> groups;
   size_t offset = 0;
@@ -88,8 +88,8 @@ Outcome SplitText(CompiledPattern& pattern, const MappedText& text, int limit,
 }
 
 Outcome SubstituteMatches(CompiledPattern& pattern, const MappedText& text,
-                          const SubstitutionTemplate& replacement, bool global,
-                          std::string& out, std::string* error) {
+                          const SubstitutionTemplate& replacement, bool global, std::string& out,
+                          std::string* error) {
   out.clear();
   size_t copied = 0;
   std::vector<std::string_view> groupTexts;

@@ -28,7 +28,7 @@ Outcome SplitText(CompiledPattern& pattern, const MappedText& text, int limit,
 // Replaces the first match, or every match when `global`, by the expanded template;
 // `out` is the whole new text.
 Outcome SubstituteMatches(CompiledPattern& pattern, const MappedText& text,
-                          const SubstitutionTemplate& replacement, bool global,
-                          std::string& out, std::string* error);
+                          const SubstitutionTemplate& replacement, bool global, std::string& out,
+                          std::string* error);
 
 }  // namespace nax

@@ -80,10 +80,17 @@ size_t SubstitutionTemplate::ParseBackslash(std::string_view text, size_t pos) {
     return pos + 2;
   }
   switch (next) {
-    case 'n': AddLiteral("\n"); return pos + 2;
-    case 'r': AddLiteral("\r"); return pos + 2;
-    case 't': AddLiteral("\t"); return pos + 2;
-    default: break;
+    case 'n':
+      AddLiteral("\n");
+      return pos + 2;
+    case 'r':
+      AddLiteral("\r");
+      return pos + 2;
+    case 't':
+      AddLiteral("\t");
+      return pos + 2;
+    default:
+      break;
   }
   size_t end = text::NextChar(text, pos + 1);
   AddLiteral(text.substr(pos + 1, end - pos - 1));

@@ -43,7 +43,7 @@ std::vector<ListChar> ReadListChars(std::string_view list) {
 }  // namespace
 
 std::optional<Transliteration::RangeList> Transliteration::ParseList(std::string_view list,
-                                                                      std::string* error) {
+                                                                     std::string* error) {
   std::vector<ListChar> chars = ReadListChars(list);
   RangeList ranges;
   for (size_t i = 0; i < chars.size();) {
@@ -62,8 +62,7 @@ std::optional<Transliteration::RangeList> Transliteration::ParseList(std::string
 
 std::optional<Transliteration> Transliteration::Build(std::string_view searchList,
                                                       std::string_view replacementList,
-                                                      std::string_view flags,
-                                                      std::string* error) {
+                                                      std::string_view flags, std::string* error) {
   Transliteration result;
   auto search = ParseList(searchList, error);
   auto replacement = ParseList(replacementList, error);
@@ -76,7 +75,8 @@ std::optional<Transliteration> Transliteration::Build(std::string_view searchLis
   result.squeeze_ = flags.find('s') != std::string_view::npos;
   result.identity_ = result.replacementSize_ == 0 && !result.deleteUnmatched_;
 
-  for (const Range& range : result.search_) result.sortedSearch_.emplace_back(range.first, range.last);
+  for (const Range& range : result.search_)
+    result.sortedSearch_.emplace_back(range.first, range.last);
   std::sort(result.sortedSearch_.begin(), result.sortedSearch_.end());
   return result;
 }
@@ -140,9 +140,8 @@ size_t Transliteration::Apply(std::string_view text, std::string& out) const {
     }
     ++found;
     if (!identity_ && *index >= replacementSize_ && deleteUnmatched_) continue;
-    auto [newCode, newBytes] =
-        identity_ ? std::pair(code, std::string(c))
-                  : ReplacementAt(std::min(*index, replacementSize_ - 1));
+    auto [newCode, newBytes] = identity_ ? std::pair(code, std::string(c))
+                                         : ReplacementAt(std::min(*index, replacementSize_ - 1));
     if (squeeze_ && lastSqueezable == newCode) continue;
     out += newCode == code ? std::string(c) : newBytes;
     lastSqueezable = newCode;

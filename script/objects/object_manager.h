@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "data/string_cache.h"
 #include "data/name_index.h"
+#include "data/string_cache.h"
 #include "script/objects/script_object.h"
 
 namespace nax {

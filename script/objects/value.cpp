@@ -47,11 +47,10 @@ std::optional<SignedMagnitude> ReadSignedMagnitude(std::string_view text) {
 
 // Decimal numbers must fit the signed range; hexadecimal ones may use every bit of it.
 std::optional<uint64_t> FitSigned(const SignedMagnitude& number, int bits) {
-  const uint64_t unsignedLimit = bits == 64 ? std::numeric_limits<uint64_t>::max()
-                                            : (uint64_t{1} << bits) - 1;
+  const uint64_t unsignedLimit =
+      bits == 64 ? std::numeric_limits<uint64_t>::max() : (uint64_t{1} << bits) - 1;
   const uint64_t positiveLimit = (uint64_t{1} << (bits - 1)) - 1;
-  uint64_t limit = number.hexadecimal ? unsignedLimit
-                                      : positiveLimit + (number.negative ? 1 : 0);
+  uint64_t limit = number.hexadecimal ? unsignedLimit : positiveLimit + (number.negative ? 1 : 0);
   if (number.magnitude > limit) return std::nullopt;
   return number.negative ? uint64_t{0} - number.magnitude : number.magnitude;
 }
@@ -72,9 +71,7 @@ ScriptValue ScriptValue::Object(std::string name) {
   return {ValueKind::kObject, reading, std::move(name)};
 }
 
-ScriptValue ScriptValue::Token(std::string text) {
-  return {ValueKind::kToken, 0, std::move(text)};
-}
+ScriptValue ScriptValue::Token(std::string text) { return {ValueKind::kToken, 0, std::move(text)}; }
 
 int32_t IntegerReading(std::string_view text) {
   auto number = ReadSignedMagnitude(text);

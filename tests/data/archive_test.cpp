@@ -48,7 +48,8 @@ TEST(Archive, StoredAndPackedEntriesReadBackByIdIgnoringCase) {
   for (bool compress : {false, true}) {
     Bytes archive = WriteArchive(files, compress);
     EXPECT_EQ(archive[0], compress ? 1 : 0);
-    EXPECT_EQ(EntryText(archive, "TITLE.BMP"), std::string(files[0].bytes.begin(), files[0].bytes.end()));
+    EXPECT_EQ(EntryText(archive, "TITLE.BMP"),
+              std::string(files[0].bytes.begin(), files[0].bytes.end()));
     EXPECT_EQ(EntryText(archive, "ボタン\\ソース"_sj), "sjis id");
     EXPECT_EQ(EntryText(archive, "empty"), "");
   }
@@ -59,7 +60,8 @@ TEST(Archive, StoredAndPackedEntriesReadBackByIdIgnoringCase) {
 TEST(Archive, FaultsRaiseTheArchiveError) {
   const std::string notArchive = "Velkor Archiveの扱えるデータではありません"_sj;
   auto notFound = [](std::string_view id) {
-    return "アーカイブ内には指定されたID '"_sj + std::string(id) + "' を持つデータが見つかりません"_sj;
+    return "アーカイブ内には指定されたID '"_sj + std::string(id) +
+           "' を持つデータが見つかりません"_sj;
   };
   Bytes stored = WriteArchive(SampleFiles(), false);
   Bytes packed = WriteArchive(SampleFiles(), true);

@@ -57,7 +57,10 @@ Bytes Block(Bytes table, const Bytes& codes) {
 }
 
 TEST(BytePairs, PackedDataExpandsToTheOriginal) {
-  struct Row { const char* what; Bytes data; };
+  struct Row {
+    const char* what;
+    Bytes data;
+  };
   const Row rows[] = {
       {"empty", {}},
       {"one byte", {0x5C}},
@@ -79,17 +82,25 @@ TEST(BytePairs, PackedDataExpandsToTheOriginal) {
 TEST(BytePairs, ExpandsNestedPairsThroughTheStack) {
   // 0x80 = "ab", 0x81 = 0x80 'c', and a left-leaning chain 0x82..0xFF each adding 'd'.
   std::vector<std::array<uint8_t, 3>> pairs = {{0x80, 'a', 'b'}, {0x81, 0x80, 'c'}};
-  for (int code = 0x82; code <= 0xFF; ++code) pairs.push_back({uint8_t(code), uint8_t(code - 1), 'd'});
+  for (int code = 0x82; code <= 0xFF; ++code)
+    pairs.push_back({uint8_t(code), uint8_t(code - 1), 'd'});
   std::optional<Bytes> out = ExpandBytePairs(Block(TableWith(pairs), {0x81, 'x', 0xFF}), 1000);
   ASSERT_TRUE(out);
-  EXPECT_EQ(std::string(out->begin(), out->end()), "abcx" "abc" + std::string(0xFF - 0x81, 'd'));
+  EXPECT_EQ(std::string(out->begin(), out->end()),
+            "abcx"
+            "abc" +
+                std::string(0xFF - 0x81, 'd'));
 }
 
 TEST(BytePairs, MalformedInputFailsInsteadOfOverrunning) {
   Bytes valid = Block(TableWith({{0x80, 'a', 'b'}}), {0x80, 0x80, 'c'});  // "ababc"
   ASSERT_TRUE(ExpandBytePairs(valid, 5));
 
-  struct Row { const char* what; Bytes packed; size_t maxOutput; };
+  struct Row {
+    const char* what;
+    Bytes packed;
+    size_t maxOutput;
+  };
   std::vector<Row> rows = {
       {"skips past code 255", Block({0xFF, 0x80, 0xFF}, {}), 100},
       {"a run of entries past code 255", Block({0xFF, 0x80, 0x7F}, {}), 100},

@@ -13,20 +13,23 @@ using platform::testing::WriteFixture;
 using text::operator""_sj;
 
 TEST(NormalizeDataName, FollowsTheEngineRules) {
-  struct Row { std::string_view name; std::string_view normal; };
+  struct Row {
+    std::string_view name;
+    std::string_view normal;
+  };
   const Row rows[] = {
       {"System/Log/../etc/Message.Dat", "System\\etc\\Message.Dat"},
-      {"a\\\\b", "a\\b"},                      // a doubled backslash collapses
-      {"a//b", "a\\\\b"},                      // a doubled slash does not
+      {"a\\\\b", "a\\b"},  // a doubled backslash collapses
+      {"a//b", "a\\\\b"},  // a doubled slash does not
       {"a/\\b", "a\\b"},
-      {"\\/\\x.txt", "x.txt"},                 // leading separators go
-      {"..\\x.txt", "..\\x.txt"},              // nothing to fold a leading ".." into
+      {"\\/\\x.txt", "x.txt"},     // leading separators go
+      {"..\\x.txt", "..\\x.txt"},  // nothing to fold a leading ".." into
       {"a\\..\\..\\b", "..\\b"},
-      {"a\\b\\..\\..\\c", "c"},                // the scan resumes at the removed predecessor
+      {"a\\b\\..\\..\\c", "c"},  // the scan resumes at the removed predecessor
       {"..\\..\\a\\..\\b", "..\\..\\b"},
-      {"\"q\\..\"\\b", "\"q\\..\"\\b"},        // no split inside quotes
-      {"(a\\..)\\b", "(a\\..)\\b"},            // nor inside brackets
-      {"\x83\x5C\\\\x", "\x83\x5C\\x"},        // ソ's 0x5C is no separator
+      {"\"q\\..\"\\b", "\"q\\..\"\\b"},  // no split inside quotes
+      {"(a\\..)\\b", "(a\\..)\\b"},      // nor inside brackets
+      {"\x83\x5C\\\\x", "\x83\x5C\\x"},  // ソ's 0x5C is no separator
       {"a\\\x83\x5C\\..\\b", "a\\b"},
       {"", ""},
   };
@@ -156,8 +159,8 @@ class DiscLookupTest : public DataLookupTest {
     WriteFixture(Disc() / "GAME/data1/Disc.txt", "disc one");
     WriteFixture(Disc() / "GAME/data9/same.txt", "disc nine");
     WriteFixture(Disc() / "GAME/data7/same.txt", "disc seven");
-    WriteFixture(MountsFile(), "/dev/sda1 " + Escaped(HardDisk()) + " ext4 rw 0 0\n" +
-                                   "/dev/sr0 " + Escaped(Disc()) + " iso9660 ro 0 0\n");
+    WriteFixture(MountsFile(), "/dev/sda1 " + Escaped(HardDisk()) + " ext4 rw 0 0\n" + "/dev/sr0 " +
+                                   Escaped(Disc()) + " iso9660 ro 0 0\n");
   }
   std::filesystem::path HardDisk() const { return temp_.path() / "hd"; }
   std::filesystem::path Disc() const { return temp_.path() / "my disc"; }

@@ -14,8 +14,8 @@ TEST(FileLogWatchTest, CountsLoadsOfWatchedFilesOnly) {
   TFileLogWatch watch;
   TLabelLog counts;
   watch.AddFragment("CG\\");
-  for (const char* name : {"CG\\a01.png", "cg\\A01.PNG", "system\\cg\\x.png", "$$$cg\\y.png",
-                           "bg\\a01.png"}) {
+  for (const char* name :
+       {"CG\\a01.png", "cg\\A01.PNG", "system\\cg\\x.png", "$$$cg\\y.png", "bg\\a01.png"}) {
     watch.Count(counts, name);
   }
   EXPECT_EQ(counts.Value("cg\\a01.png"), 2);

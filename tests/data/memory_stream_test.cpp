@@ -18,7 +18,12 @@ TEST(MemoryStream, FieldsRoundTripLittleEndian) {
   EXPECT_EQ(out.Size(), 1u + 2 + 4 + 8 + 4 + 5 + 8);
 
   MemoryStream in(out.Bytes());
-  uint8_t u8; uint16_t u16; int32_t i32; uint64_t u64; float f32; std::string s16, shortString;
+  uint8_t u8;
+  uint16_t u16;
+  int32_t i32;
+  uint64_t u64;
+  float f32;
+  std::string s16, shortString;
   ASSERT_TRUE(in.ReadU8(u8) && in.ReadU16(u16) && in.ReadI32(i32) && in.ReadU64(u64) &&
               in.ReadF32(f32) && in.ReadString16(s16) && in.ReadShortString(shortString, 8));
   EXPECT_EQ(u8, 0xAB);
@@ -40,12 +45,18 @@ TEST(MemoryStream, ReadingPastTheEndFailsWithoutReading) {
   EXPECT_EQ(in.Position(), 0u);
   EXPECT_TRUE(in.Failed());
 
-  MemoryStream lying(std::string_view("\xFF\xFF" "ab", 4));  // claims 65535 bytes
+  MemoryStream lying(
+      std::string_view("\xFF\xFF"
+                       "ab",
+                       4));  // claims 65535 bytes
   std::string text;
   EXPECT_FALSE(lying.ReadString16(text));
   EXPECT_TRUE(text.empty());
 
-  MemoryStream shortField(std::string_view("\x09" "abc", 4));  // length beyond its field
+  MemoryStream shortField(
+      std::string_view("\x09"
+                       "abc",
+                       4));  // length beyond its field
   EXPECT_TRUE(shortField.ReadShortString(text, 4));
   EXPECT_EQ(text, "abc");
 }

@@ -42,8 +42,7 @@ Bytes StreamOf(const Bytes& data, int flags, uint32_t statedSize) {
     AppendWord(stream, uint32_t(flags));
   }
   AppendWord(stream, statedSize);
-  BlockLength width = flags == kPackedStreamShortBlocks ? BlockLength::k16Bit
-                                                        : BlockLength::k32Bit;
+  BlockLength width = flags == kPackedStreamShortBlocks ? BlockLength::k16Bit : BlockLength::k32Bit;
   Bytes blocks = PackBytePairs(data, width);
   stream.insert(stream.end(), blocks.begin(), blocks.end());
   return stream;
@@ -63,9 +62,12 @@ TEST(PackedStream, WrittenStreamsUnpackToTheOriginal) {
 
 TEST(PackedStream, ReadsLongBlockLengthsAndHeaderlessStreams) {
   const Bytes data = Prose(30000);
-  struct Row { const char* what; int flags; };
-  for (const Row& row : {Row{"32-bit block lengths", 0}, Row{"16-bit block lengths", 1},
-                         Row{"no header", -1}}) {
+  struct Row {
+    const char* what;
+    int flags;
+  };
+  for (const Row& row :
+       {Row{"32-bit block lengths", 0}, Row{"16-bit block lengths", 1}, Row{"no header", -1}}) {
     EXPECT_EQ(UnpackStream(StreamOf(data, row.flags, uint32_t(data.size()))), data) << row.what;
   }
 }
@@ -73,7 +75,10 @@ TEST(PackedStream, ReadsLongBlockLengthsAndHeaderlessStreams) {
 TEST(PackedStream, RefusesWhatItCannotTrust) {
   const Bytes data = Prose(5000);
   Bytes whole = *PackStream(data);
-  struct Row { const char* what; Bytes stream; };
+  struct Row {
+    const char* what;
+    Bytes stream;
+  };
   const Row rows[] = {
       {"header says more than 64 MiB", StreamOf(data, 1, kMaxPackedStreamSize + 1)},
       {"headerless size above 64 MiB", StreamOf(data, -1, kMaxPackedStreamSize + 1)},

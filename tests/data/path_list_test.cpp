@@ -37,7 +37,10 @@ TEST(StringList, HoldsEachTextOnceIgnoringCase) {
 }
 
 TEST(StringList, RefusesImpossibleOrShortStreams) {
-  struct Row { const char* what; std::string bytes; };
+  struct Row {
+    const char* what;
+    std::string bytes;
+  };
   const Row rows[] = {
       {"negative count", std::string("\xFF\xFF\xFF\xFF", 4)},
       {"count beyond the bytes", std::string("\x03\0\0\0\x01\0a", 7)},

@@ -50,8 +50,22 @@ struct Sample {
 };
 
 Sample Filled() {
-  return {0xAB, -2, 0x1234, -3, 0x89ABCDEF, -4, 0x0102030405060708ull, -5, 1.5f, -2.25,
-          true, Colour::kBlue, {9, 8, 7}, "text", "\x83\x5Cxyz", 0};
+  return {0xAB,
+          -2,
+          0x1234,
+          -3,
+          0x89ABCDEF,
+          -4,
+          0x0102030405060708ull,
+          -5,
+          1.5f,
+          -2.25,
+          true,
+          Colour::kBlue,
+          {9, 8, 7},
+          "text",
+          "\x83\x5Cxyz",
+          0};
 }
 
 // The bytes the same fields give through the stream's own writers.

@@ -18,9 +18,10 @@ TEST(SharedRandom, BuiltInTableIsTheSameAtEveryRun) {
 
 TEST(SharedRandom, DrawAdvancesFirstThenReduces) {
   SharedRandom random;
-  random.Replace(std::vector<uint8_t>{0, 0, 0, 0, 17, 0, 0, 0, 0xEF, 0xFF, 0xFF, 0xFF, 10, 0, 0, 0});
-  EXPECT_EQ(random.Draw(5), 2);    // entry 1 = 17
-  EXPECT_EQ(random.Draw(5), -2);   // entry 2 = -17: the remainder keeps the entry's sign
+  random.Replace(
+      std::vector<uint8_t>{0, 0, 0, 0, 17, 0, 0, 0, 0xEF, 0xFF, 0xFF, 0xFF, 10, 0, 0, 0});
+  EXPECT_EQ(random.Draw(5), 2);       // entry 1 = 17
+  EXPECT_EQ(random.Draw(5), -2);      // entry 2 = -17: the remainder keeps the entry's sign
   EXPECT_EQ(random.Draw(-6), 4 - 3);  // entry 3 = 10: 10 mod 6 minus 6 div 2
   EXPECT_EQ(random.Draw(0), 0);
   EXPECT_EQ(random.Position(), 4u);

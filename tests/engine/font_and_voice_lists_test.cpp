@@ -21,8 +21,8 @@ std::vector<std::string> Names(const FontList& list) {
 
 TEST(FontList, SystemKeywordsListInstalledFamiliesByPitchAndOtherNamesAsGameFaces) {
   const std::vector<platform::FontFamily> installed = {
-      {"@IPAGothic", true}, {"IPAGothic", true}, {"IPAPGothic", false}, {"Terminal", true}, {"SYSTEM", false},
-      {"VL Gothic", false},
+      {"@IPAGothic", true}, {"IPAGothic", true}, {"IPAPGothic", false},
+      {"Terminal", true},   {"SYSTEM", false},   {"VL Gothic", false},
   };
   TSystemData record;
   record.fontLists[5].push_back({"stale", FontOrigin::kGameData});
@@ -34,7 +34,8 @@ TEST(FontList, SystemKeywordsListInstalledFamiliesByPitchAndOtherNamesAsGameFace
                "font[3].list[5]=Brush\r\n"
                "font[3].list[32]=beyond the last entry\r\n",
                installed);
-  EXPECT_EQ(Names(record.fontLists[0]), (std::vector<std::string>{"IPAGothic", "IPAPGothic", "VL Gothic"}));
+  EXPECT_EQ(Names(record.fontLists[0]),
+            (std::vector<std::string>{"IPAGothic", "IPAPGothic", "VL Gothic"}));
   EXPECT_EQ(Names(record.fontLists[1]), (std::vector<std::string>{"IPAGothic"}));
   EXPECT_EQ(record.fontLists[2], (FontList{{"IPAPGothic", FontOrigin::kSystem},
                                            {"VL Gothic", FontOrigin::kSystem},
@@ -44,20 +45,26 @@ TEST(FontList, SystemKeywordsListInstalledFamiliesByPitchAndOtherNamesAsGameFace
 }
 
 TEST(FontSlots, ChoosesTheSavedFaceOnlyWhenItsListStillHoldsIt) {
-  const FontList systemFirst = {{"IPAGothic", FontOrigin::kSystem}, {"Brush", FontOrigin::kGameData}};
+  const FontList systemFirst = {{"IPAGothic", FontOrigin::kSystem},
+                                {"Brush", FontOrigin::kGameData}};
   const FontList gameFirst = {{"Brush", FontOrigin::kGameData}, {"IPAGothic", FontOrigin::kSystem}};
-  struct Row { std::string_view name; const FontList* list; std::string expected; };
+  struct Row {
+    std::string_view name;
+    const FontList* list;
+    std::string expected;
+  };
   const Row rows[] = {
-      {"IPAGothic", nullptr, "ＭＳ ゴシック"_sj},  // an empty list allows the default only
-      {" IPAGothic\t", &systemFirst, "IPAGothic"},       // trimmed
-      {"ipagothic", &systemFirst, "ipagothic"},          // in the list ignoring case
+      {"IPAGothic", nullptr, "ＭＳ ゴシック"_sj},   // an empty list allows the default only
+      {" IPAGothic\t", &systemFirst, "IPAGothic"},  // trimmed
+      {"ipagothic", &systemFirst, "ipagothic"},     // in the list ignoring case
       {"Removed", &gameFirst, "Brush"},
       {"Removed", &systemFirst, "ＭＳ ゴシック"_sj},
       {"", &gameFirst, "Brush"},
   };
   const FontList empty;
   for (const Row& row : rows) {
-    EXPECT_EQ(ChooseFontFace({std::string(row.name)}, row.list ? *row.list : empty), row.expected) << row.name;
+    EXPECT_EQ(ChooseFontFace({std::string(row.name)}, row.list ? *row.list : empty), row.expected)
+        << row.name;
   }
 }
 
@@ -80,7 +87,8 @@ TEST(FontSlots, PlansAGameDataFaceWhenEitherSetExistsElseASystemFace) {
 
   // An unchanged name keeps a bitmap face but rebuilds a system face with new settings.
   EXPECT_EQ(PlanFontSlot({"Brush"}, list, {"Brush", true}, exists).action, Action::kKeep);
-  EXPECT_EQ(PlanFontSlot({"IPAGothic"}, list, {"IPAGothic", false}, exists).action, Action::kSelectSystemFace);
+  EXPECT_EQ(PlanFontSlot({"IPAGothic"}, list, {"IPAGothic", false}, exists).action,
+            Action::kSelectSystemFace);
 }
 
 TEST(FontSlots, SupersamplingFollowsTheAntiAliasingLevel) {

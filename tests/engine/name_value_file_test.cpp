@@ -26,13 +26,28 @@ TEST(NameValueFile, FindsTheFirstLineWhoseUntrimmedNameMatchesIgnoringCase) {
 }
 
 TEST(NameValueFile, ReadsIntegersAsDecimalOrDollarHexadecimal) {
-  struct Row { std::string_view value; int32_t expected; };
+  struct Row {
+    std::string_view value;
+    int32_t expected;
+  };
   const Row rows[] = {
-      {"12", 12},          {"-5", -5},          {"+7", 7},          {"$1F", 31},
-      {"$ffffffff", -1},   {"-$10", -16},       {"2147483647", INT32_MAX},
-      {" 5", 99},          {"5 ", 99},          {"", 99},           {"abc", 99},
-      {"2147483648", 99},  {"--5", 99},         {"$", 99},          {"$123456789", 99},
-      {"0x10", 99},        {"1.5", 99},
+      {"12", 12},
+      {"-5", -5},
+      {"+7", 7},
+      {"$1F", 31},
+      {"$ffffffff", -1},
+      {"-$10", -16},
+      {"2147483647", INT32_MAX},
+      {" 5", 99},
+      {"5 ", 99},
+      {"", 99},
+      {"abc", 99},
+      {"2147483648", 99},
+      {"--5", 99},
+      {"$", 99},
+      {"$123456789", 99},
+      {"0x10", 99},
+      {"1.5", 99},
   };
   for (const Row& row : rows) {
     NameValueFile file("N=" + std::string(row.value));
@@ -42,11 +57,16 @@ TEST(NameValueFile, ReadsIntegersAsDecimalOrDollarHexadecimal) {
 }
 
 TEST(NameValueFile, ReadsBooleansAsTrueOrFalseInAnyCase) {
-  struct Row { std::string_view value; bool fallback; bool expected; };
+  struct Row {
+    std::string_view value;
+    bool fallback;
+    bool expected;
+  };
   const Row rows[] = {{"true", false, true}, {"FALSE", true, false}, {"True", false, true},
                       {"1", false, false},   {"yes", true, true},    {" TRUE", false, false}};
   for (const Row& row : rows) {
-    EXPECT_EQ(NameValueFile("B=" + std::string(row.value)).Boolean("B", row.fallback), row.expected) << row.value;
+    EXPECT_EQ(NameValueFile("B=" + std::string(row.value)).Boolean("B", row.fallback), row.expected)
+        << row.value;
   }
 }
 
@@ -54,7 +74,7 @@ TEST(NameValueFile, RewritingKeepsUnknownLinesAndOrder) {
   NameValueFile file("# player settings\nfpslimit=60\nUnknown=1\nGone=1\n\nGone=2\n");
   file.Set("FPSLimit", "30");  // in place, in the writer's spelling
   file.Set("Added", "x");
-  file.Remove("gone");          // every duplicate, so none takes the removed line's place
+  file.Remove("gone");  // every duplicate, so none takes the removed line's place
   EXPECT_EQ(file.Text(), "# player settings\r\nFPSLimit=30\r\nUnknown=1\r\n\r\nAdded=x\r\n");
   EXPECT_FALSE(file.Find("Gone"));
 }

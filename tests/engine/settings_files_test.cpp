@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/files.h"
 #include "engine/debug_data.h"
 #include "engine/game_definition.h"
 #include "engine/name_value_file.h"
 #include "engine/settings_file.h"
+#include "platform/files.h"
 #include "tests/platform/temp_folder.h"
 
 namespace nax {
@@ -23,13 +23,13 @@ TEST(GameDefinition, ScreenSidesOutsideTheirRangeAreMended) {
     int32_t expectedWidth, expectedHeight;
   };
   const Row rows[] = {
-      {"0", "-1", 800, 600}, {"-4097", "0", 800, 600}, {"5000", "4096", 4096, 4096},
+      {"0", "-1", 800, 600},           {"-4097", "0", 800, 600}, {"5000", "4096", 4096, 4096},
       {"640", "$7FFFFFFF", 640, 4096}, {"1", "1", 1, 1},
   };
   for (const Row& row : rows) {
     TSystemData record;
-    ReadGameDefinition(record, std::string("ScreenWidth=") + row.width + "\r\nScreenHeight=" +
-                                   row.height + "\r\n");
+    ReadGameDefinition(record, std::string("ScreenWidth=") + row.width +
+                                   "\r\nScreenHeight=" + row.height + "\r\n");
     EXPECT_EQ(record.game.screenWidth, row.expectedWidth) << row.width;
     EXPECT_EQ(record.game.screenHeight, row.expectedHeight) << row.height;
   }
@@ -51,12 +51,12 @@ TEST(GameDefinition, ReadsOnlyExactNamesAndTheDocumentedValueForms) {
   const GameDefinition& game = record.game;
   EXPECT_EQ(game.screenWidth, 800);  // "ScreenWidth " is not the key
   EXPECT_EQ(game.screenHeight, 720);
-  EXPECT_EQ(game.codeKey, 1);        // low 24 bits
+  EXPECT_EQ(game.codeKey, 1);  // low 24 bits
   EXPECT_FALSE(game.configStartupSkip);
   EXPECT_FALSE(game.configSoundTab);
   EXPECT_TRUE(game.configForceWindowMode);
   EXPECT_EQ(game.quickSaveCount, 16);
-  EXPECT_EQ(game.gameTitle, "");     // a missing title is empty, not "UnTitled"
+  EXPECT_EQ(game.gameTitle, "");  // a missing title is empty, not "UnTitled"
   EXPECT_EQ(game.dllObjects[3], (PluginSlot{"myplugin.dll", "7"}));
   EXPECT_EQ(game.dllObjects[4], (PluginSlot{"other.dll", ""}));
   EXPECT_EQ(game.dllObjects[0], PluginSlot{});
@@ -65,7 +65,8 @@ TEST(GameDefinition, ReadsOnlyExactNamesAndTheDocumentedValueForms) {
 TEST(PlayerSettings, MissingKeysTakeTheFileDefaultsNotTheBuiltInOnes) {
   TSystemData record;
   record.settings.fpsLimit = 60;
-  ReadSettings(record, "Font[2].Name=none\r\nFont[3].Name=IPAGothic\r\nFont[3].StyleColor=$00FF80\r\n");
+  ReadSettings(record,
+               "Font[2].Name=none\r\nFont[3].Name=IPAGothic\r\nFont[3].StyleColor=$00FF80\r\n");
   PlayerSettings expected;
   for (FontSetting& font : expected.fonts) font.aa = 1;
   expected.fonts[3] = {"IPAGothic", 0, 1, 0x00FF80};
@@ -103,7 +104,8 @@ TEST_F(SettingsFileTest, SavingKeepsThePlayersLinesAndThePreviousFileAsBackup) {
 
   EXPECT_EQ(ReadFixture(Written("GameData/System/config.txt.bak")), previous);
   std::string saved = ReadFixture(Written("GameData/System/config.txt"));
-  EXPECT_EQ(saved.rfind("; my settings\r\nFPSLimit=30\r\nMyTool=on\r\nFullScreen=0\r\n", 0), 0u) << saved;
+  EXPECT_EQ(saved.rfind("; my settings\r\nFPSLimit=30\r\nMyTool=on\r\nFullScreen=0\r\n", 0), 0u)
+      << saved;
   EXPECT_EQ(saved.find("ActorVolume[3]"), std::string::npos);  // 255 is the default: no line
   EXPECT_EQ(saved.find("ActorMute[4]"), std::string::npos);
   EXPECT_NE(saved.find("\r\nFont[0].Name=none\r\n"), std::string::npos);
@@ -124,16 +126,18 @@ TEST_F(SettingsFileTest, AFirstSaveWritesEveryKeyInItsOrderAndNoBackup) {
   for (const std::string& line : saved.Lines()) {
     keys.push_back(line.substr(0, line.find('=')));
   }
-  std::vector<std::string> expected = {"FullScreen", "SurfaceMemory", "ColorMode", "UseGamePad", "FPSLimit",
-                                       "StreamLength", "Interlace", "CacheSize", "MovieDecoder", "CRCCheck",
-                                       "TaskTrayMode", "ForceDirectSoundMode"};
+  std::vector<std::string> expected = {"FullScreen", "SurfaceMemory", "ColorMode",
+                                       "UseGamePad", "FPSLimit",      "StreamLength",
+                                       "Interlace",  "CacheSize",     "MovieDecoder",
+                                       "CRCCheck",   "TaskTrayMode",  "ForceDirectSoundMode"};
   for (int i = 0; i < kFontSlotCount; ++i) {
     for (std::string_view field : {"Name", "Style", "AA", "StyleColor"}) {
       expected.push_back("Font[" + std::to_string(i) + "]." + std::string(field));
     }
   }
-  for (std::string_view key : {"BGMVolume", "VOICEVolume", "SEVolume", "BGMMute", "VOICEMute", "SEMute",
-                               "MessageSpeed", "MessageAlpha", "AutoPlayWaitTime", "AutoPlayClickTime"}) {
+  for (std::string_view key :
+       {"BGMVolume", "VOICEVolume", "SEVolume", "BGMMute", "VOICEMute", "SEMute", "MessageSpeed",
+        "MessageAlpha", "AutoPlayWaitTime", "AutoPlayClickTime"}) {
     expected.emplace_back(key);
   }
   EXPECT_EQ(keys, expected);  // built-in actor volumes and mutes are all defaults: no lines
@@ -150,13 +154,15 @@ TEST_F(SettingsFileTest, DebugDataKeepsOtherLinesAndDropsEmptySettings) {
   DebugData data{"old", "old"};
   ReadDebugData(data, *files_);
   EXPECT_EQ(data.editorProgram, "old");  // no file yet
-  WriteFixture(Written("DebugData.txt"), "Other=1\r\nExcuteScriptApp=vi\r\nExcuteScriptParam=+%%%l\r\n");
+  WriteFixture(Written("DebugData.txt"),
+               "Other=1\r\nExcuteScriptApp=vi\r\nExcuteScriptParam=+%%%l\r\n");
   ReadDebugData(data, *files_);
   EXPECT_EQ(data.editorProgram, "vi");
   EXPECT_EQ(data.parameterTemplate, "+%%%l");
   data = {"/usr/bin/editor", ""};
   ASSERT_TRUE(WriteDebugData(data, *files_));
-  EXPECT_EQ(ReadFixture(Written("DebugData.txt")), "Other=1\r\nExcuteScriptApp=/usr/bin/editor\r\n");
+  EXPECT_EQ(ReadFixture(Written("DebugData.txt")),
+            "Other=1\r\nExcuteScriptApp=/usr/bin/editor\r\n");
 }
 
 }  // namespace

@@ -5,16 +5,16 @@
 //   system_dialogs_probe --button N PPM      prints "X Y", the centre of button N (from the left)
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 #include <vector>
 
-#include "platform/platform.h"
 #include "engine/message_table.h"
 #include "engine/system_dialogs.h"
+#include "platform/platform.h"
 #include "text/encoding.h"
 
 namespace {
@@ -52,9 +52,11 @@ std::optional<Image> ReadPpm(const fs::path& path) {
   image.height = std::atoi(HeaderField(in).c_str());
   int maxValue = std::atoi(HeaderField(in).c_str());
   in.get();
-  if (magic != "P6" || maxValue != 255 || image.width <= 0 || image.height <= 0) return std::nullopt;
+  if (magic != "P6" || maxValue != 255 || image.width <= 0 || image.height <= 0)
+    return std::nullopt;
   image.rgb.resize(size_t(image.width) * image.height * 3);
-  if (!in.read(reinterpret_cast<char*>(image.rgb.data()), std::streamsize(image.rgb.size()))) return std::nullopt;
+  if (!in.read(reinterpret_cast<char*>(image.rgb.data()), std::streamsize(image.rgb.size())))
+    return std::nullopt;
   return image;
 }
 
@@ -108,14 +110,16 @@ std::vector<Region> Buttons(const Image& image) {
   std::vector<Region> solid;
   for (const Region& region : BlueRegions(image)) {
     bool buttonSized = region.Height() >= 12 && region.Height() <= 80 && region.Width() >= 30;
-    if (buttonSized && region.pixels * 10 >= region.Width() * region.Height() * 4) solid.push_back(region);
+    if (buttonSized && region.pixels * 10 >= region.Width() * region.Height() * 4)
+      solid.push_back(region);
   }
   if (solid.empty()) return {};
   int lowest = std::max_element(solid.begin(), solid.end(), [](const Region& a, const Region& b) {
                  return a.bottom < b.bottom;
                })->bottom;
   std::erase_if(solid, [&](const Region& region) { return region.bottom < lowest - 8; });
-  std::sort(solid.begin(), solid.end(), [](const Region& a, const Region& b) { return a.left < b.left; });
+  std::sort(solid.begin(), solid.end(),
+            [](const Region& a, const Region& b) { return a.left < b.left; });
   return solid;
 }
 
@@ -127,7 +131,8 @@ int FindButton(size_t index, const fs::path& ppm) {
   }
   std::vector<Region> buttons = Buttons(*image);
   if (buttons.size() <= index) {
-    std::fprintf(stderr, "system_dialogs_probe: found %zu buttons in the screenshot\n", buttons.size());
+    std::fprintf(stderr, "system_dialogs_probe: found %zu buttons in the screenshot\n",
+                 buttons.size());
     return 1;
   }
   const Region& button = buttons[index];
@@ -138,7 +143,8 @@ int FindButton(size_t index, const fs::path& ppm) {
 int ShowExitBox(const fs::path& work) {
   fs::create_directories(work / "game");
   std::string error;
-  auto platform = nax::platform::Platform::Create({.gameFolder = work / "game", .writeRoot = work / "written"}, &error);
+  auto platform = nax::platform::Platform::Create(
+      {.gameFolder = work / "game", .writeRoot = work / "written"}, &error);
   if (!platform) {
     std::fprintf(stderr, "system_dialogs_probe: %s\n", error.c_str());
     return 1;
@@ -158,8 +164,9 @@ int ShowExitBox(const fs::path& work) {
   nax::MessageTable messages;
   nax::SystemDialogs boxes(platform->dialogs(), messages, Utf8ToCp932("ナックス体験版"));
   std::ofstream(work / "box-shown") << "\n";
-  int result = boxes.ExitBox("%%%app", Utf8ToCp932("現在のゲーム内容が失われますがよろしいですか？%%%n終了しますか？"),
-                             Utf8ToCp932("ゲームの終了"), Utf8ToCp932("キャンセル"), Utf8ToCp932("タイトルに戻る"));
+  int result = boxes.ExitBox(
+      "%%%app", Utf8ToCp932("現在のゲーム内容が失われますがよろしいですか？%%%n終了しますか？"),
+      Utf8ToCp932("ゲームの終了"), Utf8ToCp932("キャンセル"), Utf8ToCp932("タイトルに戻る"));
   std::printf("system_dialogs_probe: the exit box gave %d\n", result);
   return result == 1 ? 0 : 1;
 }
@@ -168,7 +175,8 @@ int ShowExitBox(const fs::path& work) {
 
 int main(int argc, char** argv) {
   if (argc == 2) return ShowExitBox(argv[1]);
-  if (argc == 4 && std::string_view(argv[1]) == "--button") return FindButton(std::stoul(argv[2]), argv[3]);
+  if (argc == 4 && std::string_view(argv[1]) == "--button")
+    return FindButton(std::stoul(argv[2]), argv[3]);
   std::fprintf(stderr, "usage: system_dialogs_probe DIR | --button N PPM\n");
   return 2;
 }

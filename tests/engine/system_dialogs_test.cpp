@@ -5,9 +5,9 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/message_table.h"
 #include "platform/dialogs.h"
 #include "platform/headless/dialogs.h"
-#include "engine/message_table.h"
 #include "text/encoding.h"
 
 namespace nax {
@@ -26,11 +26,16 @@ class RecordingDialogs final : public platform::Dialogs {
   std::vector<ShownBox> shown;
 
   int ShowMessageBox(const platform::MessageBoxRequest& request) override {
-    shown.push_back({request.caption, request.text, {request.buttons.begin(), request.buttons.end()},
-                     request.focusedButton, request.closedResult});
+    shown.push_back({request.caption,
+                     request.text,
+                     {request.buttons.begin(), request.buttons.end()},
+                     request.focusedButton,
+                     request.closedResult});
     return press ? request.buttons[*press].result : request.closedResult;
   }
-  std::optional<std::string> ShowInputBox(const platform::InputBoxRequest&) override { return std::nullopt; }
+  std::optional<std::string> ShowInputBox(const platform::InputBoxRequest&) override {
+    return std::nullopt;
+  }
 };
 
 std::vector<std::string> Labels(const ShownBox& box) {
@@ -65,7 +70,8 @@ TEST_F(SystemDialogsTest, AnEmptyTextShowsNothingAndMeansYes) {
 }
 
 TEST_F(SystemDialogsTest, OneAndTwoButtonBoxesExpandTheirTextsAndFillEmptyButtons) {
-  messages_.LoadMessages("OK=Sure\r\nNOSELECT_Text=Line 1%%%NLine 2\r\nOVERSAVE_Text=Overwrite?\r\n");
+  messages_.LoadMessages(
+      "OK=Sure\r\nNOSELECT_Text=Line 1%%%NLine 2\r\nOVERSAVE_Text=Overwrite?\r\n");
   boxes_.MessageBox1FromTable("NOSELECT_Text");
   dialogs_.press = 0;
   EXPECT_EQ(boxes_.MessageBox2FromTable("OVERSAVE_Text", "OVERSAVE_Yes", "OVERSAVE_No"), 1);
@@ -87,7 +93,8 @@ TEST_F(SystemDialogsTest, TheExitBoxFocusesCancelAndAnswersByButton) {
   const int expectedByButton[] = {0, 1, -1};  // back to the title, exit, cancel
   for (size_t button = 0; button < 3; ++button) {
     dialogs_.press = button;
-    EXPECT_EQ(boxes_.ExitBox("", "Quit %%%app?%%%nReally?", "Exit%%%n", "", ""), expectedByButton[button]);
+    EXPECT_EQ(boxes_.ExitBox("", "Quit %%%app?%%%nReally?", "Exit%%%n", "", ""),
+              expectedByButton[button]);
   }
   dialogs_.press = std::nullopt;
   EXPECT_EQ(boxes_.ExitBox("", "Quit?", "", "", ""), -1);  // closed any other way
@@ -106,8 +113,12 @@ TEST(SystemDialogs, HeadlessBoxesTakeTheNextScriptedAnswerElseTheirClosedResult)
   messages.LoadMessages(text::Utf8ToCp932("APPCLOSE_Text=終了しますか？\nAPPCLOSE_Exit=終了"));
   SystemDialogs boxes(dialogs, messages, "Demo");
   dialogs.QueueAnswer({.result = 0});
-  EXPECT_EQ(boxes.ExitBoxFromTable("APPCLOSE_Text", "APPCLOSE_Exit", "APPCLOSE_Cancel", "APPCLOSE_Reset"), 0);
-  EXPECT_EQ(boxes.ExitBoxFromTable("APPCLOSE_Text", "APPCLOSE_Exit", "APPCLOSE_Cancel", "APPCLOSE_Reset"), -1);
+  EXPECT_EQ(
+      boxes.ExitBoxFromTable("APPCLOSE_Text", "APPCLOSE_Exit", "APPCLOSE_Cancel", "APPCLOSE_Reset"),
+      0);
+  EXPECT_EQ(
+      boxes.ExitBoxFromTable("APPCLOSE_Text", "APPCLOSE_Exit", "APPCLOSE_Cancel", "APPCLOSE_Reset"),
+      -1);
   // Logged in UTF-8, with the buttons a player would have seen.
   EXPECT_NE(log.str().find("終了しますか？"), std::string::npos) << log.str();
   EXPECT_NE(log.str().find("\"No\"=0, \"終了\"=1, \"Cancel\"=-1"), std::string::npos) << log.str();

@@ -40,8 +40,8 @@ class FileSystemTest : public ::testing::Test {
   std::unique_ptr<FileSystem> Open(bool separateWriteRoot = false) {
     fs::create_directories(Game());
     std::string error;
-    auto files = FileSystem::Open(Game(), separateWriteRoot ? std::optional(WriteRoot()) : std::nullopt,
-                                  &error);
+    auto files = FileSystem::Open(
+        Game(), separateWriteRoot ? std::optional(WriteRoot()) : std::nullopt, &error);
     EXPECT_TRUE(files) << error;
     return files;
   }
@@ -58,8 +58,9 @@ class FileSystemTest : public ::testing::Test {
 TEST_F(FileSystemTest, MatchesComponentsIgnoringAsciiCaseWithEitherSeparator) {
   WriteFixture(Game() / "GameData/Data0/Script/StartUp.s", "x");
   auto files = Open();
-  for (std::string_view name : {"GameData\\Data0\\Script\\StartUp.s", "gamedata\\data0\\script\\startup.s",
-                                "GAMEDATA/DATA0\\SCRIPT/STARTUP.S", "GameData\\\\.\\Data0\\Script\\StartUp.s"}) {
+  for (std::string_view name :
+       {"GameData\\Data0\\Script\\StartUp.s", "gamedata\\data0\\script\\startup.s",
+        "GAMEDATA/DATA0\\SCRIPT/STARTUP.S", "GameData\\\\.\\Data0\\Script\\StartUp.s"}) {
     EXPECT_EQ(ResolvedName(*files, name), "GameData/Data0/Script/StartUp.s") << name;
   }
   EXPECT_TRUE(files->FolderExists("gamedata\\DATA0\\"));
@@ -98,10 +99,11 @@ TEST_F(FileSystemTest, NamesLeavingTheGameFolderNeverResolve) {
   WriteFixture(Game() / "GameData/in.txt", "in");
   auto files = Open();
   std::string secret = (temp_.path() / "secret.txt").native();
-  for (std::string_view name : {std::string_view("..\\secret.txt"), std::string_view("GameData/../../secret.txt"),
-                                std::string_view("GameData\\..\\GameData\\in.txt"), std::string_view(secret),
-                                std::string_view("\\GameData\\in.txt"), std::string_view("C:\\GameData\\in.txt"),
-                                std::string_view("GameData\\in.txt\0x", 17)}) {
+  for (std::string_view name :
+       {std::string_view("..\\secret.txt"), std::string_view("GameData/../../secret.txt"),
+        std::string_view("GameData\\..\\GameData\\in.txt"), std::string_view(secret),
+        std::string_view("\\GameData\\in.txt"), std::string_view("C:\\GameData\\in.txt"),
+        std::string_view("GameData\\in.txt\0x", 17)}) {
     EXPECT_FALSE(files->Resolve(name)) << name;
     EXPECT_FALSE(files->ReadWrittenFile(name)) << name;
     EXPECT_FALSE(files->WriteFileAtomically(name, Bytes("x"))) << name;
@@ -320,7 +322,8 @@ TEST_F(FileSystemTest, LookupsFromSeveralThreadsWhileFilesAppear) {
       for (int i = 0; i < 200; ++i) files->FileExists("Data\\f" + std::to_string(i % 20));
     });
   }
-  for (int i = 0; i < 20; ++i) files->WriteFileAtomically("data\\F" + std::to_string(i), Bytes("x"));
+  for (int i = 0; i < 20; ++i)
+    files->WriteFileAtomically("data\\F" + std::to_string(i), Bytes("x"));
   for (std::thread& reader : readers) reader.join();
   EXPECT_EQ(files->ListFolder("DATA").size(), 20u);
 }

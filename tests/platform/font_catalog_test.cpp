@@ -13,11 +13,14 @@ using text::Utf8ToCp932;
 
 TEST(FontCatalogTest, WindowsFamiliesHaveStandIns) {
   const std::pair<const char*, std::optional<std::string_view>> cases[] = {
-      {"ＭＳ ゴシック", "IPAGothic"},   {"ＭＳ 明朝", "IPAMincho"},       {"ＭＳ Ｐゴシック", "IPAPGothic"},
-      {"ＭＳ Ｐ明朝", "IPAPMincho"},     {"MS UI Gothic", "IPAPGothic"},   {"ＭＳ ＵＩ ゴシック", "IPAPGothic"},
-      {"ms gothic", "IPAGothic"},       {"IPAGothic", std::nullopt},      {"ＭＳゴシック", std::nullopt},
+      {"ＭＳ ゴシック", "IPAGothic"},    {"ＭＳ 明朝", "IPAMincho"},
+      {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"ＭＳ Ｐ明朝", "IPAPMincho"},
+      {"MS UI Gothic", "IPAPGothic"},    {"ＭＳ ＵＩ ゴシック", "IPAPGothic"},
+      {"ms gothic", "IPAGothic"},        {"IPAGothic", std::nullopt},
+      {"ＭＳゴシック", std::nullopt},
   };
-  for (auto [family, standIn] : cases) EXPECT_EQ(StandInForWindowsFamily(Utf8ToCp932(family)), standIn) << family;
+  for (auto [family, standIn] : cases)
+    EXPECT_EQ(StandInForWindowsFamily(Utf8ToCp932(family)), standIn) << family;
 }
 
 // Needs the fonts the project installs: fonts-ipafont-gothic and fonts-ipafont-mincho.

@@ -50,7 +50,9 @@ struct WavFile {
     return uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8 | uint8_t(bytes[at + 2]) << 16 |
            uint32_t(uint8_t(bytes[at + 3])) << 24;
   }
-  uint16_t U16(size_t at) const { return uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8); }
+  uint16_t U16(size_t at) const {
+    return uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8);
+  }
   int16_t Sample(size_t index) const { return int16_t(U16(44 + 2 * index)); }
 };
 
@@ -96,17 +98,20 @@ TEST(HeadlessDialogsTest, AnswersInOrderThenClosedAndLogsEveryBox) {
   dialogs.QueueAnswer({.text = text::Utf8ToCp932("太郎")});
   dialogs.QueueAnswer({.result = 0});
   const DialogButton buttons[] = {{text::Utf8ToCp932("はい"), 1}, {text::Utf8ToCp932("いいえ"), 0}};
-  MessageBoxRequest box{text::Utf8ToCp932("確認"), text::Utf8ToCp932("終了しますか？\r\n本当に"), buttons, 0, -1};
+  MessageBoxRequest box{text::Utf8ToCp932("確認"), text::Utf8ToCp932("終了しますか？\r\n本当に"),
+                        buttons, 0, -1};
   InputBoxRequest input{"Name", text::Utf8ToCp932("名前"), "x"};
   EXPECT_EQ(dialogs.ShowMessageBox(box), 1);
   EXPECT_EQ(dialogs.ShowInputBox(input), text::Utf8ToCp932("太郎"));
   EXPECT_EQ(dialogs.ShowInputBox(input), std::nullopt);  // a numeric answer cancels
   EXPECT_EQ(dialogs.ShowMessageBox(box), -1);            // no answer left: closed
   EXPECT_EQ(log.str(),
-            "[box] caption=\"確認\" text=\"終了しますか？\\n本当に\" buttons=[\"はい\"=1, \"いいえ\"=0] -> 1 (answered)\n"
+            "[box] caption=\"確認\" text=\"終了しますか？\\n本当に\" buttons=[\"はい\"=1, "
+            "\"いいえ\"=0] -> 1 (answered)\n"
             "[input] caption=\"Name\" prompt=\"名前\" default=\"x\" -> \"太郎\"\n"
             "[input] caption=\"Name\" prompt=\"名前\" default=\"x\" -> cancelled\n"
-            "[box] caption=\"確認\" text=\"終了しますか？\\n本当に\" buttons=[\"はい\"=1, \"いいえ\"=0] -> -1 (closed)\n");
+            "[box] caption=\"確認\" text=\"終了しますか？\\n本当に\" buttons=[\"はい\"=1, "
+            "\"いいえ\"=0] -> -1 (closed)\n");
 }
 
 class HeadlessPlatformTest : public ::testing::Test {
@@ -154,7 +159,8 @@ TEST_F(HeadlessPlatformTest, AppliesEachFrameOnceAndInOrder) {
   EXPECT_TRUE(p.input().IsKeyDown(vk::kLeftButton));
   EXPECT_EQ(p.input().MousePosition(), (MousePoint{30, 40}));
   p.BeginFrame(3);
-  EXPECT_EQ(Drain(p), (std::vector<EventKind>{EventKind::kMouseUp, EventKind::kKeyDown, EventKind::kFocusLost}));
+  EXPECT_EQ(Drain(p), (std::vector<EventKind>{EventKind::kMouseUp, EventKind::kKeyDown,
+                                              EventKind::kFocusLost}));
   EXPECT_FALSE(p.input().IsKeyDown(vk::kLeftButton));
   EXPECT_TRUE(p.input().IsKeyDown(vk::kShift));
   EXPECT_FALSE(p.display().State().active);
@@ -197,7 +203,8 @@ TEST(PlatformTest, ReportsBadOptions) {
   std::filesystem::create_directories(temp.path() / "game");
   WriteFixture(temp.path() / "bad.txt", "1 click\n");
   std::string error;
-  PlatformOptions options{.headless = true, .gameFolder = temp.path() / "game", .inputFile = temp.path() / "bad.txt"};
+  PlatformOptions options{
+      .headless = true, .gameFolder = temp.path() / "game", .inputFile = temp.path() / "bad.txt"};
   EXPECT_FALSE(Platform::Create(options, &error));
   EXPECT_NE(error.find("line 1: expected the position"), std::string::npos) << error;
   options.inputFile = temp.path() / "missing.txt";

@@ -30,18 +30,22 @@ TEST(InputFileTest, EachActionBecomesItsEntries) {
       {"3 click 10 20",
        {event(3, {.kind = EventKind::kMouseDown, .x = 10, .y = 20}),
         event(4, {.kind = EventKind::kMouseUp, .x = 10, .y = 20})}},
-      {"1 down -5 7 right", {event(1, {.kind = EventKind::kMouseDown, .x = -5, .y = 7, .button = kRightButton})}},
-      {"1 up 5 7 2", {event(1, {.kind = EventKind::kMouseUp, .x = 5, .y = 7, .button = kMiddleButton})}},
+      {"1 down -5 7 right",
+       {event(1, {.kind = EventKind::kMouseDown, .x = -5, .y = 7, .button = kRightButton})}},
+      {"1 up 5 7 2",
+       {event(1, {.kind = EventKind::kMouseUp, .x = 5, .y = 7, .button = kMiddleButton})}},
       {"2 move 1 2", {event(2, {.kind = EventKind::kMouseMove, .x = 1, .y = 2})}},
       {"2 wheel -3", {event(2, {.kind = EventKind::kWheel, .wheel = -3})}},
       {"5 key return down", {event(5, {.kind = EventKind::kKeyDown, .key = vk::kReturn})}},
       {"5 key Control up", {event(5, {.kind = EventKind::kKeyUp, .key = vk::kControl})}},
       {"5 key 0x1c down", {event(5, {.kind = EventKind::kKeyDown, .key = vk::kConvert})}},
-      {"6 text \"あ\\\"b\\\\\"", {event(6, {.kind = EventKind::kText, .text = Utf8ToCp932("あ\"b\\")})}},
+      {"6 text \"あ\\\"b\\\\\"",
+       {event(6, {.kind = EventKind::kText, .text = Utf8ToCp932("あ\"b\\")})}},
       {"7 answer -1", {{7, DialogAnswer{.result = -1}}}},
       {"7 answer \"名前\"", {{7, DialogAnswer{.text = Utf8ToCp932("名前")}}}},
       {"8 close", {event(8, {.kind = EventKind::kCloseRequested})}},
-      {"9 drop save/開始.s", {event(9, {.kind = EventKind::kFileDropped, .text = Utf8ToCp932("/base/save/開始.s")})}},
+      {"9 drop save/開始.s",
+       {event(9, {.kind = EventKind::kFileDropped, .text = Utf8ToCp932("/base/save/開始.s")})}},
       {"9 drop \"/a b/c.s\"", {event(9, {.kind = EventKind::kFileDropped, .text = "/a b/c.s"})}},
       {"10 focus 0", {event(10, {.kind = EventKind::kFocusLost})}},
       {"10 focus 1", {event(10, {.kind = EventKind::kFocusGained})}},
@@ -53,9 +57,12 @@ TEST(InputFileTest, EachActionBecomesItsEntries) {
 TEST(InputFileTest, OrderedByFrameThenFileOrderAndCommentsSkipped) {
   auto entries = Parse("# a comment\n\n2 key A down\r\n1 click 0 0\n  \n2 key B down\n");
   std::vector<std::pair<uint64_t, EventKind>> order;
-  for (const InputEntry& entry : entries) order.emplace_back(entry.frame, std::get<Event>(entry.action).kind);
-  std::vector<std::pair<uint64_t, EventKind>> expected = {
-      {1, EventKind::kMouseDown}, {2, EventKind::kKeyDown}, {2, EventKind::kMouseUp}, {2, EventKind::kKeyDown}};
+  for (const InputEntry& entry : entries)
+    order.emplace_back(entry.frame, std::get<Event>(entry.action).kind);
+  std::vector<std::pair<uint64_t, EventKind>> expected = {{1, EventKind::kMouseDown},
+                                                          {2, EventKind::kKeyDown},
+                                                          {2, EventKind::kMouseUp},
+                                                          {2, EventKind::kKeyDown}};
   EXPECT_EQ(order, expected);
 }
 
@@ -88,7 +95,8 @@ TEST(InputFileTest, MalformedLinesAreReportedWithTheirNumber) {
 TEST(InputFileTest, RecordedSessionParsesBackToTheSameActions) {
   std::vector<InputEntry> session = {
       {1, Event{.kind = EventKind::kMouseMove, .x = 1, .y = 1}},
-      {1, Event{.kind = EventKind::kMouseMove, .x = 3, .y = 4}},  // same frame: only the last is kept
+      {1,
+       Event{.kind = EventKind::kMouseMove, .x = 3, .y = 4}},  // same frame: only the last is kept
       {2, Event{.kind = EventKind::kMouseDown, .x = 3, .y = 4, .button = kRightButton}},
       {3, Event{.kind = EventKind::kMouseUp, .x = 3, .y = 4, .button = kRightButton}},
       {3, Event{.kind = EventKind::kWheel, .wheel = 2}},
@@ -100,7 +108,8 @@ TEST(InputFileTest, RecordedSessionParsesBackToTheSameActions) {
       {6, Event{.kind = EventKind::kFocusLost}},
       {7, DialogAnswer{.result = 1}},
       {7, DialogAnswer{.text = Utf8ToCp932("入力")}},
-      {8, Event{.kind = EventKind::kMouseMove, .x = 9, .y = 9}},  // written when the recorder closes
+      {8,
+       Event{.kind = EventKind::kMouseMove, .x = 9, .y = 9}},  // written when the recorder closes
   };
   std::ostringstream out;
   {
@@ -114,7 +123,8 @@ TEST(InputFileTest, RecordedSessionParsesBackToTheSameActions) {
 }
 
 TEST(VirtualKeysTest, EveryKeyNameReadsBackAsItsKey) {
-  for (int key = 0; key < vk::kCount; ++key) EXPECT_EQ(VirtualKeyFromName(VirtualKeyName(key)), key) << key;
+  for (int key = 0; key < vk::kCount; ++key)
+    EXPECT_EQ(VirtualKeyFromName(VirtualKeyName(key)), key) << key;
   EXPECT_EQ(VirtualKeyFromName("f12"), vk::kF1 + 11);
   EXPECT_EQ(VirtualKeyFromName("Esc"), vk::kEscape);
   EXPECT_FALSE(VirtualKeyFromName("0x100"));

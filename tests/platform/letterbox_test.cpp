@@ -11,15 +11,16 @@ TEST(LetterboxTest, FitsKeepingTheAspectRatioCentred) {
     int x, y, width, height;
   };
   const Case cases[] = {
-      {640, 480, 0, 0, 640, 480},      // exact
-      {1280, 960, 0, 0, 1280, 960},    // twice
-      {800, 480, 80, 0, 640, 480},     // bars left and right
-      {640, 600, 0, 60, 640, 480},     // bars above and below
+      {640, 480, 0, 0, 640, 480},    // exact
+      {1280, 960, 0, 0, 1280, 960},  // twice
+      {800, 480, 80, 0, 640, 480},   // bars left and right
+      {640, 600, 0, 60, 640, 480},   // bars above and below
       {1921, 1080, 240, 0, 1440, 1080},
   };
   for (const Case& c : cases) {
     Letterbox box = FitLetterbox(640, 480, c.windowWidth, c.windowHeight);
-    EXPECT_EQ((std::array{box.x, box.y, box.width, box.height}), (std::array{c.x, c.y, c.width, c.height}))
+    EXPECT_EQ((std::array{box.x, box.y, box.width, box.height}),
+              (std::array{c.x, c.y, c.width, c.height}))
         << c.windowWidth << "x" << c.windowHeight;
   }
 }
@@ -32,7 +33,8 @@ TEST(LetterboxTest, MapsPointerPositionsToGamePixelsAndBack) {
   EXPECT_EQ(box.WindowToGame({79, 0}), (MousePoint{-1, 0}));  // over the bar
   EXPECT_EQ(box.WindowToGame({720, 480}), (MousePoint{320, 240}));
   for (Letterbox odd : {box, FitLetterbox(320, 240, 333, 777), FitLetterbox(640, 480, 1023, 555)}) {
-    for (MousePoint game : {MousePoint{0, 0}, MousePoint{17, 33}, MousePoint{odd.gameWidth - 1, odd.gameHeight - 1}}) {
+    for (MousePoint game : {MousePoint{0, 0}, MousePoint{17, 33},
+                            MousePoint{odd.gameWidth - 1, odd.gameHeight - 1}}) {
       EXPECT_EQ(odd.WindowToGame(odd.GameToWindow(game)), game);
     }
   }

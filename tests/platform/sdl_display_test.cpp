@@ -22,7 +22,8 @@ class SdlDisplayTest : public testing::Test {
   void SetUp() override { ASSERT_TRUE(display.Open(kWidth, kHeight)); }
 
   void WindowEvent(SDL_WindowEventID event) {
-    display.HandleWindowEvent({.type = SDL_WINDOWEVENT, .windowID = SDL_GetWindowID(display.Window()),
+    display.HandleWindowEvent({.type = SDL_WINDOWEVENT,
+                               .windowID = SDL_GetWindowID(display.Window()),
                                .event = uint8_t(event)});
   }
 
@@ -56,7 +57,8 @@ TEST_F(SdlDisplayTest, ABlackFirstFrameIsStillShown) {
 TEST_F(SdlDisplayTest, WindowEventsThatUncoverTheWindowRepaintIt) {
   ASSERT_TRUE(display.Present(frame));
   uint64_t presents = display.PresentCount();
-  for (SDL_WindowEventID event : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_RESTORED}) {
+  for (SDL_WindowEventID event :
+       {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_RESTORED}) {
     WindowEvent(event);
     EXPECT_EQ(display.PresentCount(), ++presents) << int(event);
   }

@@ -46,17 +46,21 @@ void Touch(const fs::path& path) { std::ofstream(path) << "\n"; }
 bool AnswerBoxes(Platform& platform, const fs::path& work) {
   using nax::text::Utf8ToCp932;
   const DialogButton buttons[] = {{Utf8ToCp932("はい"), 1}, {Utf8ToCp932("いいえ"), 0}};
-  MessageBoxRequest box{Utf8ToCp932("確認"), Utf8ToCp932("終了しますか？"), buttons, /*focusedButton=*/1, -1};
+  MessageBoxRequest box{Utf8ToCp932("確認"), Utf8ToCp932("終了しますか？"), buttons,
+                        /*focusedButton=*/1, -1};
   Touch(work / "message-box");
   int result = platform.dialogs().ShowMessageBox(box);
   if (result != 0) {
-    std::fprintf(stderr, "window_probe: the message box gave %d, not the focused button's 0\n", result);
+    std::fprintf(stderr, "window_probe: the message box gave %d, not the focused button's 0\n",
+                 result);
     return false;
   }
   Touch(work / "input-box");
-  auto text = platform.dialogs().ShowInputBox({Utf8ToCp932("名前"), Utf8ToCp932("名前を入力"), "x"});
+  auto text =
+      platform.dialogs().ShowInputBox({Utf8ToCp932("名前"), Utf8ToCp932("名前を入力"), "x"});
   if (text != "xabc") {
-    std::fprintf(stderr, "window_probe: the input box gave \"%s\"\n", text.value_or("<cancelled>").c_str());
+    std::fprintf(stderr, "window_probe: the input box gave \"%s\"\n",
+                 text.value_or("<cancelled>").c_str());
     return false;
   }
   return true;
@@ -77,7 +81,8 @@ int main(int argc, char** argv) {
   fs::path work = argv[1];
   fs::create_directories(work / "game");
   std::string error;
-  auto platform = Platform::Create({.gameFolder = work / "game", .writeRoot = work / "written"}, &error);
+  auto platform =
+      Platform::Create({.gameFolder = work / "game", .writeRoot = work / "written"}, &error);
   if (!platform) {
     std::fprintf(stderr, "window_probe: %s\n", error.c_str());
     return 1;
@@ -116,7 +121,8 @@ int main(int argc, char** argv) {
       const ExpectedClick& want = expected[matched];
       std::printf("window_probe: button %d %s at %d,%d\n", event->button,
                   event->kind == EventKind::kMouseDown ? "down" : "up", event->x, event->y);
-      if (event->kind != want.kind || event->x != want.x || event->y != want.y || event->button != want.button) {
+      if (event->kind != want.kind || event->x != want.x || event->y != want.y ||
+          event->button != want.button) {
         std::fprintf(stderr, "window_probe: expected button %d %s at %d,%d\n", want.button,
                      want.kind == EventKind::kMouseDown ? "down" : "up", want.x, want.y);
         return 1;

@@ -31,8 +31,9 @@ TEST(WritableRootTest, Choice) {
       {"nowhere", {}, false, {}, {}, {}},
   };
   for (const Case& c : cases) {
-    WritableRootInputs inputs{"/games/game", c.explicitRoot, c.xdg, c.home,
-                              [&](const fs::path& p) { return c.gameWritable && p == "/games/game"; }};
+    WritableRootInputs inputs{"/games/game", c.explicitRoot, c.xdg, c.home, [&](const fs::path& p) {
+                                return c.gameWritable && p == "/games/game";
+                              }};
     EXPECT_EQ(ChooseWritableRoot(inputs), c.expected) << c.what;
   }
 }

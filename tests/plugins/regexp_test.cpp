@@ -26,10 +26,10 @@ TEST(RegExpMatch, PiecesAreTheMatchAndItsGroups) {
   const MatchRow rows[] = {
       {"m/(\\d+)-(\\d+)/", "tel 03-1234", {"03-1234", "03", "1234"}},
       {"/日本/", "こんにちは日本語", {"日本"}},
-      {"m{a{2}}", "caab", {"aa"}},                       // brackets nest inside their part
-      {"m|a\\|b|", "xa|b", {"a|b"}},                     // an escaped delimiter is literal
-      {"m「ab「", "xab", {"ab"}},                        // a double-byte delimiter
-      {"m/ｎａｘ/i", "ＮＡＸエンジン", {"ＮＡＸ"}},       // full-width letters fold
+      {"m{a{2}}", "caab", {"aa"}},                   // brackets nest inside their part
+      {"m|a\\|b|", "xa|b", {"a|b"}},                 // an escaped delimiter is literal
+      {"m「ab「", "xab", {"ab"}},                    // a double-byte delimiter
+      {"m/ｎａｘ/i", "ＮＡＸエンジン", {"ＮＡＸ"}},  // full-width letters fold
       {"m/hello/i", "HeLLo", {"HeLLo"}},
       {"m/ (\\w+) \\s* = \\s* (\\d+) /x", "a = 12", {"a = 12", "a", "12"}},
       {"m/a.b/s", "a\nb", {"a\nb"}},
@@ -38,10 +38,10 @@ TEST(RegExpMatch, PiecesAreTheMatchAndItsGroups) {
       {"m/^b/", "a\nb", {}},
       {"m/(\\w)(\\d)/g", "a1 b2", {"a1", "a", "1", "b2", "b", "2"}},
       {"m/(x)?y/", "y", {"y", ""}},
-      {"m/^.$/", "ソ", {"ソ"}},                          // a pair is one character
-      {"m/ソ/", "アソ", {"ソ"}},                          // its trail byte 0x5C is no escape
+      {"m/^.$/", "ソ", {"ソ"}},   // a pair is one character
+      {"m/ソ/", "アソ", {"ソ"}},  // its trail byte 0x5C is no escape
       {"m/z/", "abc", {}},
-      {"split/,/", "a,b,,c,,", {"a", "b", "", "c"}},    // the expression decides the pieces
+      {"split/,/", "a,b,,c,,", {"a", "b", "", "c"}},  // the expression decides the pieces
   };
   TBRegExp regexp;
   for (const MatchRow& row : rows) {
@@ -78,14 +78,22 @@ TEST(RegExpMatch, OffsetsCountCp932Bytes) {
 
 TEST(RegExpMatch, UnmappableBytesComeBackAsTheyWent) {
   // 0x80 and 0xA0 are no characters; 0xFD 0x40 is a pair CP932 leaves unassigned.
-  const std::string text = "\x80" "ab\xFD\x40" "c\xA0";
+  const std::string text =
+      "\x80"
+      "ab\xFD\x40"
+      "c\xA0";
   TBRegExp regexp;
   ASSERT_TRUE(regexp.Match("m/b(.)c(.)/", text));
-  EXPECT_EQ(regexp.Piece(0), "b\xFD\x40" "c\xA0");
+  EXPECT_EQ(regexp.Piece(0),
+            "b\xFD\x40"
+            "c\xA0");
   EXPECT_EQ(regexp.Piece(1), "\xFD\x40");
   EXPECT_EQ(regexp.PieceOffset(0), 2u);
   EXPECT_EQ(regexp.PieceOffset(2), 6u);
-  EXPECT_EQ(RegExpSubstitute(regexp, "s/a/A/", text), "\x80" "Ab\xFD\x40" "c\xA0");
+  EXPECT_EQ(RegExpSubstitute(regexp, "s/a/A/", text),
+            "\x80"
+            "Ab\xFD\x40"
+            "c\xA0");
 }
 
 struct SubstituteRow {
@@ -100,15 +108,17 @@ TEST(RegExpSubstitute, ReplacesWithGroupReferences) {
       {"s/(\\d)/<\\1>/g", "a1b2", "a<1>b<2>"},
       {"s/(\\d)/${1}0$&/", "5", "505"},
       {"s/x*/-/g", "abc", "-a-b-c-"},
-      {"s/\\w?" "?/<$&>/g", "bar", "<><b><><a><><r><>"},  // an empty match never repeats in place
+      {"s/\\w?"
+       "?/<$&>/g",
+       "bar", "<><b><><a><><r><>"},  // an empty match never repeats in place
       {"s/語/語です/", "日本語", "日本語です"},
-      {"s/a/ソ/", "aa", "ソa"},                         // 0x5C inside ソ is no escape
+      {"s/a/ソ/", "aa", "ソa"},  // 0x5C inside ソ is no escape
       {"s/,/\\n/g", "a,b", "a\nb"},
       {"s{a}{b}g", "aa", "bb"},
       {"s(a) <b>", "aa", "ba"},
       {"s/ｎａｘ/ナックス/i", "ＮＡＸ", "ナックス"},
-      {"s/(a)|b/[$1]/g", "ab", "[a][]"},                // a group that took no part is empty
-      {"s/a/$9/", "a", ""},                             // so is one the pattern lacks
+      {"s/(a)|b/[$1]/g", "ab", "[a][]"},  // a group that took no part is empty
+      {"s/a/$9/", "a", ""},               // so is one the pattern lacks
       {"s/z/y/", "abc", nullptr},
   };
   TBRegExp regexp;
@@ -151,13 +161,13 @@ TEST(RegExpSplit, FollowsPerlSplit) {
 
 TEST(RegExpErrors, BadExpressionsFailOrRaise) {
   const char* bad[] = {
-      "m/(/",        // does not compile
-      "m/abc",       // not terminated
-      "abc",         // no operator or delimiter
-      "m/a/q",       // unknown flag
-      "mx/a/",       // a letter cannot delimit
-      "tr/z-a//",    // a backwards range
-      "m/\\C/",      // one byte of a character
+      "m/(/",      // does not compile
+      "m/abc",     // not terminated
+      "abc",       // no operator or delimiter
+      "m/a/q",     // unknown flag
+      "mx/a/",     // a letter cannot delimit
+      "tr/z-a//",  // a backwards range
+      "m/\\C/",    // one byte of a character
   };
   TBRegExp regexp;
   for (const char* expression : bad) {

@@ -56,47 +56,47 @@ TEST_F(CalculationTest, EvaluatesOperatorsLiteralsAndVariables) {
   const auto I = ValueKind::kInteger;
   const auto S = ValueKind::kString;
   const Row rows[] = {
-      {"1+2", I, 3, "12"},                      // both readings: the texts concatenate
-      {"\"abc\"==\"ABC\"", I, 1, "1"},          // strings compare ignoring case
+      {"1+2", I, 3, "12"},              // both readings: the texts concatenate
+      {"\"abc\"==\"ABC\"", I, 1, "1"},  // strings compare ignoring case
       {"7/0", I, 0, "0"},
       {"7%0", I, 0, "0"},
       {"-7/2", I, -3, "-3"},
       {"-7%2", I, -1, "-1"},
-      {"$FF", I, 255, "$FF"},                   // a number keeps its text as written
-      {"4294967297", I, 1, "4294967297"},       // low 32 bits
+      {"$FF", I, 255, "$FF"},              // a number keeps its text as written
+      {"4294967297", I, 1, "4294967297"},  // low 32 bits
       {"$FFFFFFFF", I, -1, {}},
-      {"-2147483648/-1", I, INT_MIN, {}},       // wraps instead of trapping
+      {"-2147483648/-1", I, INT_MIN, {}},  // wraps instead of trapping
       {"-2147483648%-1", I, 0, {}},
       {"2147483647+1", I, INT_MIN, "21474836471"},
       {"65536*65536", I, 0, "0"},
-      {"1<<33", I, 2, {}},                      // shift counts are taken mod 32
-      {"-1>>28", I, 15, {}},                    // logical shift
-      {"2&&1", I, 0, {}},                       // only exactly 1 is true
+      {"1<<33", I, 2, {}},    // shift counts are taken mod 32
+      {"-1>>28", I, 15, {}},  // logical shift
+      {"2&&1", I, 0, {}},     // only exactly 1 is true
       {"1&&1", I, 1, {}},
       {"0||1", I, 1, {}},
       {"2+3*4", I, 14, {}},
       {"( 2 + 3 ) * 4", I, 20, {}},
-      {"10-2-3", I, 5, "5"},                    // left to right
+      {"10-2-3", I, 5, "5"},  // left to right
       {"1+2==3", I, 1, {}},
-      {"1|2^3&1", I, 0, {}},                    // one level, left to right: ((1|2)^3)&1
+      {"1|2^3&1", I, 0, {}},  // one level, left to right: ((1|2)^3)&1
       {"6&3|8", I, 10, {}},
-      {"a*-1", I, -5, "-5"},                    // a sign after an operator
+      {"a*-1", I, -5, "-5"},  // a sign after an operator
       {"-a", I, -5, "-5"},
       {"^a", I, -6, "-6"},
       {"a+1", I, 6, "51"},
       {"s+\"c\"", S, 0, "Abc"},
-      {"s&\"c\"", S, 0, "Abc"},                 // "&" concatenates strings too
-      {"-s", S, 0, "Ab"},                       // a sign leaves strings alone
+      {"s&\"c\"", S, 0, "Abc"},  // "&" concatenates strings too
+      {"-s", S, 0, "Ab"},        // a sign leaves strings alone
       {"s==\"ab\"", I, 1, {}},
       {"s<\"B\"", I, 1, {}},
-      {"\"x'''y\"", S, 0, "x\"y"},              // ''' stands for a double quote
-      {"\"12\"", S, 12, "12"},                  // a literal carries its integer reading
-      {"\"a+(b\"", S, 0, "a+(b"},               // operators and brackets in quotes are text
-      {"\x83\x7C+1", I, 4, {}},                // the name ポ ends in the byte of "|"
-      {"x[1,2]", I, 9, {}},                     // element 5 of a 2x3 array
+      {"\"x'''y\"", S, 0, "x\"y"},  // ''' stands for a double quote
+      {"\"12\"", S, 12, "12"},      // a literal carries its integer reading
+      {"\"a+(b\"", S, 0, "a+(b"},   // operators and brackets in quotes are text
+      {"\x83\x7C+1", I, 4, {}},     // the name ポ ends in the byte of "|"
+      {"x[1,2]", I, 9, {}},         // element 5 of a 2x3 array
       {"x[5]", I, 9, {}},
       {"x[ 2 - 1 , a - 3 ]", I, 9, {}},
-      {"", I, 0, ""},                           // a missing argument
+      {"", I, 0, ""},  // a missing argument
   };
   for (const Row& row : rows) {
     ScriptValue value = calc.Evaluate(row.expression, 0);
@@ -174,9 +174,9 @@ TEST_F(CalculationTest, ArraysAreBoundedByTheirBytes) {
     ElementKind kind;
   };
   const Row refused[] = {
-      {"wide[4194305]", ElementKind::kInteger},        // one dimension's limit
-      {"ints[8192,8192,2]", ElementKind::kInteger},    // 512 MB
-      {"texts[4096,4096]", ElementKind::kString},      // 16 M strings
+      {"wide[4194305]", ElementKind::kInteger},      // one dimension's limit
+      {"ints[8192,8192,2]", ElementKind::kInteger},  // 512 MB
+      {"texts[4096,4096]", ElementKind::kString},    // 16 M strings
       {"names[4096,2048,2]", ElementKind::kObject},
   };
   for (const Row& row : refused) {

@@ -45,9 +45,11 @@ struct RequestCase {
 
 TEST_F(EngineStateCommandsTest, RequestsCarryTheirLabelsOrNone) {
   const std::vector<RequestCase> cases = {
-      {"\\e,@@ignored", 1, ""},      {"\\ee,@@ask", 2, "@@ask"}, {"\\m", 3, ""},
-      {"\\h,\"@@\"+\"log\"", 4, "@@log"}, {"\\r", 8, ""},         {"\\s,@@save", 9, "@@save"},
-      {"\\qs", 16, ""},              {"\\rsr,@@back", 21, "@@back"}, {"\\fm", 24, ""},
+      {"\\e,@@ignored", 1, ""}, {"\\ee,@@ask", 2, "@@ask"},
+      {"\\m", 3, ""},           {"\\h,\"@@\"+\"log\"", 4, "@@log"},
+      {"\\r", 8, ""},           {"\\s,@@save", 9, "@@save"},
+      {"\\qs", 16, ""},         {"\\rsr,@@back", 21, "@@back"},
+      {"\\fm", 24, ""},
   };
   for (const RequestCase& c : cases) {
     Run("\\scp,sys\n" + c.line + "\n");

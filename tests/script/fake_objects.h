@@ -13,7 +13,8 @@ namespace nax::testing {
 
 class FakeObjects : public ObjectCallbacks {
  public:
-  bool CreateObject(std::string_view typeName, std::string_view, std::string_view objectName) override {
+  bool CreateObject(std::string_view typeName, std::string_view,
+                    std::string_view objectName) override {
     if (typeName == refusedType) return false;
     return live.insert(std::string(objectName)).second;
   }

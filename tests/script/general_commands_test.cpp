@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "plugins/regexp/regexp.h"
 #include "engine/system_data.h"
+#include "plugins/regexp/regexp.h"
 #include "tests/script/interpreter_fixture.h"
 
 namespace nax::testing {

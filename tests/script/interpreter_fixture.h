@@ -11,11 +11,11 @@
 
 #include "data/data_lookup.h"
 #include "data/label_log.h"
-#include "platform/headless/dialogs.h"
-#include "script/interpreter.h"
 #include "engine/error_log.h"
 #include "engine/message_table.h"
 #include "engine/system_dialogs.h"
+#include "platform/headless/dialogs.h"
+#include "script/interpreter.h"
 #include "tests/script/script_game_test.h"
 #include "tests/script/test_commands.h"
 #include "text/encoding.h"

@@ -46,7 +46,8 @@ TEST(ObjectManager, NamesDifferingInATrailByteAreDifferentObjects) {
   EXPECT_TRUE(manager.Add(std::make_unique<Probe>("0_\x83\x41,0", 1)));
   EXPECT_TRUE(manager.Add(std::make_unique<Probe>("0_\x83\x61,0", 1)));
   EXPECT_FALSE(manager.Add(std::make_unique<Probe>("0_\x83\x41,0", 1)));
-  for (int i = 0; i < 1000; ++i) manager.Add(std::make_unique<Probe>("Obj," + std::to_string(i), 1));
+  for (int i = 0; i < 1000; ++i)
+    manager.Add(std::make_unique<Probe>("Obj," + std::to_string(i), 1));
   EXPECT_EQ(manager.Find("0_\x83\x61,0"), manager.Objects()[1].get());
   EXPECT_EQ(manager.IndexOf("OBJ,999"), 1001);
   EXPECT_TRUE(manager.Delete("obj,500"));

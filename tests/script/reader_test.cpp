@@ -4,10 +4,10 @@
 
 #include "data/data_lookup.h"
 #include "data/memory_stream.h"
-#include "plugins/regexp/regexp.h"
 #include "engine/error_log.h"
-#include "tests/platform/temp_folder.h"
+#include "plugins/regexp/regexp.h"
 #include "tests/data/byte_digest.h"
+#include "tests/platform/temp_folder.h"
 #include "tests/script/script_game_test.h"
 #include "text/encoding.h"
 
@@ -19,14 +19,15 @@ using platform::testing::WriteFixture;
 using testing::Lines;
 
 TEST(ReaderPreprocess, LineCommentsRespectQuotesAndBraces) {
-  struct Row { std::string_view line; std::string_view kept; };
+  struct Row {
+    std::string_view line;
+    std::string_view kept;
+  };
   const Row rows[] = {
-      {"\\go,x // note", "\\go,x "},
-      {"\\t,\"http://x\"//c", "\\t,\"http://x\""},
-      {"{a//b}//c", "{a//b}"},
-      {"}}//c", "}}"},                     // the depth never goes below 0
-      {"\t\\a,\t1", "\\a,1"},              // tabs go everywhere
-      {"\x83\x2F/x", "\x83\x2F/x"},        // a pair's second byte starts no comment
+      {"\\go,x // note", "\\go,x "}, {"\\t,\"http://x\"//c", "\\t,\"http://x\""},
+      {"{a//b}//c", "{a//b}"},       {"}}//c", "}}"},  // the depth never goes below 0
+      {"\t\\a,\t1", "\\a,1"},                          // tabs go everywhere
+      {"\x83\x2F/x", "\x83\x2F/x"},                    // a pair's second byte starts no comment
   };
   for (const Row& row : rows) EXPECT_EQ(StripLineComment(row.line), row.kept) << row.line;
 }
@@ -63,9 +64,9 @@ class ReaderTest : public testing::ScriptGameTest {
 TEST_F(ReaderTest, PiecesEndAtTheSecondBackslashOutsideBracesAndQuotes) {
   Script("main.s",
          "@@top\n"
-         "\\jmp,\"@@a\"\\go,\"a\\b\"\n"           // a backslash in quotes does not split
-         "text\\cmd,1\\next\n"                     // text before a command joins its piece
-         "\\t,ソ\\u\n"                            // ソ is 83 5C: its second byte is no syntax
+         "\\jmp,\"@@a\"\\go,\"a\\b\"\n"  // a backslash in quotes does not split
+         "text\\cmd,1\\next\n"           // text before a command joins its piece
+         "\\t,ソ\\u\n"                   // ソ is 83 5C: its second byte is no syntax
          "\\if,{\\a\\b}\\fi\n"
          "\n"
          "  \\last  ");
@@ -115,7 +116,8 @@ TEST_F(ReaderTest, LoadProblemsAreReported) {
 
   EXPECT_TRUE(reader_->LoadFile("self.s", false));
   EXPECT_EQ(reader_->Lines(), (Lines{"@@x", "\\a"}));
-  EXPECT_EQ(Errors(), Lines{"[ERROR]:ScriptLoad:自分のファイルをインクルードしようとしました:SELF.S"});
+  EXPECT_EQ(Errors(),
+            Lines{"[ERROR]:ScriptLoad:自分のファイルをインクルードしようとしました:SELF.S"});
 
   EXPECT_FALSE(reader_->LoadFile("a.s", false));
   EXPECT_EQ(Errors(), Lines{"[ERROR]:ScriptLoad:インクルードファイルの無限循環エラーです。"});
@@ -134,7 +136,8 @@ TEST_F(ReaderTest, LoadProblemsAreReported) {
   for (int i = 0; i < 100; ++i) bomb += "@@@big.s\n";
   Script("bomb.s", bomb);
   EXPECT_FALSE(reader_->LoadFile("bomb.s", false));
-  EXPECT_EQ(Errors(), Lines{"[ERROR]:ScriptLoad:インクルードしたファイルの合計が大きすぎます：bomb.s"});
+  EXPECT_EQ(Errors(),
+            Lines{"[ERROR]:ScriptLoad:インクルードしたファイルの合計が大きすぎます：bomb.s"});
 
   EXPECT_FALSE(reader_->JumpTo("none.s", "@@x"));
   EXPECT_EQ(Errors(), (Lines{"[ERROR]:ScriptLoad:指定されたファイルが見つかりません:none.s",
@@ -184,7 +187,11 @@ TEST(ReplacementTable, AppliesEachKind) {
   const Row rows[] = {
       {{{"ab", "X", kReplacePlain}, {"abc", "Y", kReplacePlain}}, "abcab", "YX"},  // longest first
       {{{"FOO", "bar", kReplacePlain}}, "Foo foo", "bar bar"},
-      {{{"A", "x", kReplacePlain}}, "\x83\x41" "A", "\x83\x41" "x"},  // ア's trail byte is no "A"
+      {{{"A", "x", kReplacePlain}},
+       "\x83\x41"
+       "A",
+       "\x83\x41"
+       "x"},  // ア's trail byte is no "A"
       {{{"m/^\x81\x75/", "\\t,", kReplacePrefixOnMatch}}, "\x81\x75q", "\\t,\x81\x75q"},
       {{{"m/^\x81\x75/", "\\t,", kReplacePrefixOnMatch}}, "q", "q"},
       {{{"s/a/b/g", "", kReplaceSubstitute}}, "aa", "bb"},
@@ -228,8 +235,8 @@ TEST_F(ReaderTest, EnteredLinesAreReportedOutsideRawLabels) {
   ASSERT_TRUE(reader_->JumpTo("main.s", "@@a"));
   Pieces();
   using Entry = std::pair<std::string, int32_t>;
-  EXPECT_EQ(entered, (std::vector<Entry>{{"main.s@@a", 0}, {"main.s@@a", 1}, {"main.s@@a", 2},
-                                         {"main.s@@b", 1}}));
+  EXPECT_EQ(entered, (std::vector<Entry>{
+                         {"main.s@@a", 0}, {"main.s@@a", 1}, {"main.s@@a", 2}, {"main.s@@b", 1}}));
 }
 
 TEST_F(ReaderTest, RewindRunsTheFailedPieceAgainAfterAnEdit) {

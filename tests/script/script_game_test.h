@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "data/data_lookup.h"
-#include "platform/files.h"
 #include "engine/error_log.h"
+#include "platform/files.h"
 #include "tests/platform/temp_folder.h"
 #include "text/encoding.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "data/memory_stream.h"
-#include "script/objects/command_piece.h"
 #include "script/interpreter_state.h"
+#include "script/objects/command_piece.h"
 #include "tests/data/byte_digest.h"
 
 namespace nax {

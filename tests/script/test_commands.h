@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "script/objects/command_piece.h"
 #include "script/interpreter.h"
+#include "script/objects/command_piece.h"
 #include "text/encoding.h"
 
 namespace nax::testing {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "data/memory_stream.h"
-#include "script/calculation.h"
 #include "engine/error_log.h"
+#include "script/calculation.h"
 #include "tests/data/byte_digest.h"
 #include "tests/script/fake_objects.h"
 #include "tests/script/script_errors.h"
@@ -38,10 +38,11 @@ TEST_F(ValueStoreTest, DeclarationSizesMapToDimensionsAndElements) {
 }
 
 TEST_F(ValueStoreTest, OversizedOrMalformedDeclarationsAreRefused) {
-  for (std::string_view name : {"big[5000,5000]", "huge[65536,65536,65536,65536]",
-                                "many[1,1,1,1,1]", "open[3", "[3]"}) {
+  for (std::string_view name :
+       {"big[5000,5000]", "huge[65536,65536,65536,65536]", "many[1,1,1,1,1]", "open[3", "[3]"}) {
     EXPECT_FALSE(calc.Declare(name, "", StoreId::kGlobal, ElementKind::kString, 0, false, 255));
-    EXPECT_EQ(Errors(), std::vector<std::string>{"配列の宣言が間違っています:" + std::string(name)});
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>{"配列の宣言が間違っています:" + std::string(name)});
   }
   EXPECT_TRUE(calc.Store(StoreId::kGlobal).Variables().empty());
 }
@@ -52,9 +53,10 @@ TEST_F(ValueStoreTest, AccessFlagsGuardScriptsButNotDirectAccess) {
   EXPECT_TRUE(calc.Evaluate("ro=1", 0).IsError());
   EXPECT_TRUE(calc.Evaluate("wo", 0).IsError());
   EXPECT_FALSE(calc.Delete("ro", 0));
-  EXPECT_EQ(Errors(), (std::vector<std::string>{
-                          "変数に書き込みロックがかかっています:ro", "計算中エラーが発生しました。",
-                          "変数に読み込みロックがかかっています:wo", "計算中エラーが発生しました"}));
+  EXPECT_EQ(Errors(),
+            (std::vector<std::string>{
+                "変数に書き込みロックがかかっています:ro", "計算中エラーが発生しました。",
+                "変数に読み込みロックがかかっています:wo", "計算中エラーが発生しました"}));
   EXPECT_TRUE(calc.WriteInteger(StoreId::kGlobal, "ro", 0, 0, 8, true));
   EXPECT_EQ(calc.Evaluate("ro", 0).integer, 8);
   EXPECT_FALSE(calc.WriteInteger(StoreId::kShared, "ro", 0, 0, 8, true));
@@ -103,17 +105,17 @@ TEST_F(ValueStoreTest, PersistentFormHasTheDocumentedLayout) {
   MemoryStream stream;
   calc.SaveStore(StoreId::kShared, stream);
   MemoryStream expected;
-  expected.WriteI32(1);                        // variables
-  expected.WriteI16(0);                        // scope
-  expected.WriteI16(255);                      // flags
-  expected.WriteI32('a' * 1 + 'b' * 2);        // hash of the lowered name
-  expected.WriteU8(0);                         // element kind
-  expected.WriteU8(0);                         // reference flag
-  expected.WriteI32(0);                        // owner scope
+  expected.WriteI32(1);                  // variables
+  expected.WriteI16(0);                  // scope
+  expected.WriteI16(255);                // flags
+  expected.WriteI32('a' * 1 + 'b' * 2);  // hash of the lowered name
+  expected.WriteU8(0);                   // element kind
+  expected.WriteU8(0);                   // reference flag
+  expected.WriteI32(0);                  // owner scope
   expected.WriteString16("ab");
   expected.WriteString16("");
   for (int32_t size : {2, 1, 1, 1}) expected.WriteI32(size);
-  expected.WriteI32(2);                        // count
+  expected.WriteI32(2);  // count
   expected.WriteI32(0);
   expected.WriteI32(-2);
   EXPECT_EQ(stream.Bytes(), expected.Bytes());

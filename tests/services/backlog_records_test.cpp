@@ -24,8 +24,8 @@ TEST(BacklogRecordsTest, KeepsTheLast256ByAge) {
 
 TEST(BacklogRecordsTest, DropsTrailingCodesThatBeginWithN) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"a[n]", "a"},       {"a[n][nr]", "a"}, {"a[r]", "a[r]"},
-      {"a[n]b", "a[n]b"}, {"]", "]"},         {"a]", "a]"},
+      {"a[n]", "a"},      {"a[n][nr]", "a"}, {"a[r]", "a[r]"},
+      {"a[n]b", "a[n]b"}, {"]", "]"},        {"a]", "a]"},
   };
   for (const auto& [given, kept] : cases) EXPECT_EQ(WithoutTrailingLineCodes(given), kept) << given;
 }

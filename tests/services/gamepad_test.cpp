@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "platform/files.h"
 #include "engine/name_value_file.h"
+#include "platform/files.h"
 #include "tests/platform/temp_folder.h"
 
 namespace nax::testing {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "data/memory_stream.h"
-#include "tests/services/input_rig.h"
 #include "tests/data/byte_digest.h"
+#include "tests/services/input_rig.h"
 
 namespace nax::testing {
 namespace {

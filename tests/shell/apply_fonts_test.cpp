@@ -58,7 +58,8 @@ class ApplyFontsTest : public ::testing::Test {
   }
   void Apply(std::optional<std::string> smallFile) {
     std::filesystem::create_directories(temp.path() / "game/GameData/data0");
-    if (smallFile) WriteFixture(temp.path() / "game/GameData/data0/system/font/Small.of", *smallFile);
+    if (smallFile)
+      WriteFixture(temp.path() / "game/GameData/data0/system/font/Small.of", *smallFile);
     files = platform::FileSystem::Open(temp.path() / "game", temp.path() / "write", nullptr);
     ASSERT_TRUE(files);
     lookup = std::make_unique<DataLookup>(*files, (temp.path() / "mounts").native());
@@ -97,7 +98,8 @@ TEST_F(ApplyFontsTest, AGameFaceLoadsFromItsSetAndSlotsTakeTheirEffects) {
 }
 
 TEST_F(ApplyFontsTest, WithoutAReadableSetTheFamilyOfThatNameIsUsed) {
-  for (std::optional<std::string> file : {std::optional<std::string>(), std::optional<std::string>("short")}) {
+  for (std::optional<std::string> file :
+       {std::optional<std::string>(), std::optional<std::string>("short")}) {
     fonts.SetPlainSystemFont(1, "ＭＳ ゴシック"_sj, 0, false, 2);
     Apply(file);
     ASSERT_FALSE(fonts.Font(1).IsBitmap());

@@ -47,9 +47,11 @@ class EngineControllerTest : public ::testing::Test {
     engine_.reset();
     platform_.reset();
     WriteFixture(data_ / "System" / "etc" / "Game.dat", gameDat);
-    WriteFixture(data_ / "System" / "etc" / "Message.Dat",
-                 "APPCLOSE_Text=close?\nAPPCLOSE_Exit=exit\nAPPCLOSE_Cancel=cancel\nAPPCLOSE_Reset=title\n");
-    WriteFixture(data_ / "StartUp.s", "@@reset\n@@top\n" + std::string(topLines) + "\n@@halt\n\\jmp,@@halt\n");
+    WriteFixture(
+        data_ / "System" / "etc" / "Message.Dat",
+        "APPCLOSE_Text=close?\nAPPCLOSE_Exit=exit\nAPPCLOSE_Cancel=cancel\nAPPCLOSE_Reset=title\n");
+    WriteFixture(data_ / "StartUp.s",
+                 "@@reset\n@@top\n" + std::string(topLines) + "\n@@halt\n\\jmp,@@halt\n");
     WriteFixture(data_ / "SysStartUp.s", "@@menu\n@@halt\n\\jmp,@@halt\n");
     WriteFixture(game_.path() / "input.txt", answers);
     std::string error;
@@ -199,7 +201,8 @@ TEST_F(EngineControllerTest, AFileDroppedFromOutsideTheGameOnlyShowsTheMessage) 
   TempFolder outside;
   WriteFixture(outside.path() / "other.s", "@@TOP\n");
   controller_->FileDropped(text::Utf8ToCp932((outside.path() / "other.s").string()));
-  EXPECT_NE(dialogLog_.str().find("パッケージディレクトリ外のファイルは読み込めません。"), std::string::npos);
+  EXPECT_NE(dialogLog_.str().find("パッケージディレクトリ外のファイルは読み込めません。"),
+            std::string::npos);
   EXPECT_EQ(controller_->GameScript().Reader().FileName(), "StartUp.s");
 }
 
@@ -207,7 +210,8 @@ TEST_F(EngineControllerTest, AFileDroppedFromADataFolderStartsAtItsTop) {
   StartGame("");
   WriteFixture(game_.path() / "GameData" / "data0" / "other.s", "@@TOP\n\\jmp,@@TOP\n");
   NextFrame();
-  controller_->FileDropped(text::Utf8ToCp932((game_.path() / "GameData" / "data0" / "other.s").string()));
+  controller_->FileDropped(
+      text::Utf8ToCp932((game_.path() / "GameData" / "data0" / "other.s").string()));
   EXPECT_EQ(controller_->GameScript().Reader().FileName(), "other.s");
   EXPECT_EQ(controller_->GameScript().Reader().CurrentLabelName(), "@@top");
 }
@@ -257,7 +261,8 @@ TEST_F(EngineControllerTest, FileImportReadsAFileFromOutsideTheGame) {
   StartGame("");
   TempFolder outside;
   WriteFixture(outside.path() / "note.txt", "outside");
-  auto stream = engine_->data.LoadGameData("$$$fileimport," + (outside.path() / "note.txt").string());
+  auto stream =
+      engine_->data.LoadGameData("$$$fileimport," + (outside.path() / "note.txt").string());
   ASSERT_TRUE(stream);
   EXPECT_EQ(stream->View(), "outside");
   EXPECT_EQ(engine_->data.ResolveGameData("$$$fileimport,/no/such/file"), "");

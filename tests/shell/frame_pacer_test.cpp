@@ -8,9 +8,14 @@ namespace nax {
 namespace {
 
 TEST(FramePacer, IntervalFollowsTheLimit) {
-  struct Row { int limit; uint32_t interval; };
-  const Row rows[] = {{40, 25}, {60, 16}, {10, 100}, {9, 100}, {0, 100}, {-5, 100}, {1000, 1}, {2000, 0}};
-  for (const Row& row : rows) EXPECT_EQ(FramePacer::IntervalFor(row.limit), row.interval) << row.limit;
+  struct Row {
+    int limit;
+    uint32_t interval;
+  };
+  const Row rows[] = {{40, 25}, {60, 16},  {10, 100}, {9, 100},
+                      {0, 100}, {-5, 100}, {1000, 1}, {2000, 0}};
+  for (const Row& row : rows)
+    EXPECT_EQ(FramePacer::IntervalFor(row.limit), row.interval) << row.limit;
 }
 
 TEST(FramePacer, HeadlessFramesAre26MsApartAt40) {

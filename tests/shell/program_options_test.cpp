@@ -5,7 +5,8 @@
 namespace nax {
 namespace {
 
-std::optional<ProgramOptions> Parse(std::vector<std::string> arguments, std::string* error = nullptr) {
+std::optional<ProgramOptions> Parse(std::vector<std::string> arguments,
+                                    std::string* error = nullptr) {
   std::string ignored;
   return ParseProgramOptions(arguments, "games/demo", error ? *error : ignored);
 }
@@ -19,10 +20,11 @@ TEST(ProgramOptions, DefaultsToTheDemoGame) {
 }
 
 TEST(ProgramOptions, ReadsEveryOption) {
-  auto line = Parse({"--headless", "--debug", "--frames", "10", "--input", "in.txt", "--record",
-                     "rec.txt", "--screenshot", "s.png", "--dump-frames", "frames", "--every", "3",
-                     "--audio-out", "a.wav", "--write-root", "root", "--dump-variables", "v.json",
-                     "--seed", "42", "game"});
+  auto line =
+      Parse({"--headless",       "--debug", "--frames",     "10",    "--input",       "in.txt",
+             "--record",         "rec.txt", "--screenshot", "s.png", "--dump-frames", "frames",
+             "--every",          "3",       "--audio-out",  "a.wav", "--write-root",  "root",
+             "--dump-variables", "v.json",  "--seed",       "42",    "game"});
   ASSERT_TRUE(line);
   EXPECT_TRUE(line->headless && line->debug);
   EXPECT_EQ(line->frames, 10u);
@@ -40,8 +42,8 @@ TEST(ProgramOptions, ReadsEveryOption) {
 
 TEST(ProgramOptions, RejectsBadInputWithOneLine) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frames"}, {"--frames", "x"}, {"--frames", "0"}, {"--every", "0"},
-      {"--seed", "-1"}, {"--bogus"}, {"a", "b"}, {"--screenshot", ""},
+      {"--frames"},     {"--frames", "x"}, {"--frames", "0"}, {"--every", "0"},
+      {"--seed", "-1"}, {"--bogus"},       {"a", "b"},        {"--screenshot", ""},
   };
   for (const auto& arguments : bad) {
     std::string error;

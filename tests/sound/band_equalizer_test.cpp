@@ -13,7 +13,8 @@ namespace {
 std::vector<int16_t> Tone(int frames, double cycles, double amplitude = 10000) {
   std::vector<int16_t> samples(frames * 2);
   for (int i = 0; i < frames; ++i) {
-    const auto value = int16_t(std::lrint(amplitude * std::sin(2 * std::numbers::pi * cycles * i / 256)));
+    const auto value =
+        int16_t(std::lrint(amplitude * std::sin(2 * std::numbers::pi * cycles * i / 256)));
     samples[i * 2] = samples[i * 2 + 1] = value;
   }
   return samples;

@@ -28,10 +28,12 @@ std::vector<int16_t> Scaled(const std::vector<int16_t>& samples, int gain) {
 }
 
 // `actual` from sample `from` on matches `expected` from its start, as far as both go.
-void ExpectPlayedAt(const std::vector<int16_t>& actual, size_t from, const std::vector<int16_t>& expected) {
+void ExpectPlayedAt(const std::vector<int16_t>& actual, size_t from,
+                    const std::vector<int16_t>& expected) {
   ASSERT_GT(actual.size(), from);
   const size_t count = std::min(actual.size() - from, expected.size());
-  for (size_t i = 0; i < count; ++i) ASSERT_EQ(actual[from + i], expected[i]) << "sample " << from + i;
+  for (size_t i = 0; i < count; ++i)
+    ASSERT_EQ(actual[from + i], expected[i]) << "sample " << from + i;
 }
 
 bool Silent(const std::vector<int16_t>& samples) {
@@ -52,8 +54,11 @@ TEST(TDSound, PlaysItsSamplesAtTheGainOfItsVolumeInItsGroup) {
     const char* what;
     int volume, groupVolume;
   };
-  const Row rows[] = {{"full", 255, 255}, {"half", 128, 255}, {"half group", 255, 128},
-                      {"volume 0", 0, 255}, {"muted group", 255, 0}};
+  const Row rows[] = {{"full", 255, 255},
+                      {"half", 128, 255},
+                      {"half group", 255, 128},
+                      {"volume 0", 0, 255},
+                      {"muted group", 255, 0}};
   const std::vector<int16_t> decoded = DecodedEffect(kBlip);
   for (const Row& row : rows) {
     EffectRun run;
@@ -136,7 +141,8 @@ TEST(TDSound, LoadingKeepsTheSameNameUnlessForcedAndFailsCleanly) {
   EXPECT_EQ(s.EffectState(kChannel), kSoundStopped);  // decoded again
   EXPECT_EQ(s.EffectVolume(kChannel), 255);
   // Not one whole frame: refused, the channel left empty.
-  EXPECT_FALSE(s.LoadEffectFromMemory(kChannel, MemoryStream(std::string("\1\2\3", 3)), true, 2, "m"));
+  EXPECT_FALSE(
+      s.LoadEffectFromMemory(kChannel, MemoryStream(std::string("\1\2\3", 3)), true, 2, "m"));
   EXPECT_EQ(s.EffectState(kChannel), kSoundEmpty);
   EXPECT_EQ(s.MemoryInUse(), 16u * 16384u);  // only the stream decoders' buffers
 }
@@ -165,7 +171,8 @@ TEST(TDSound, ForcedDirectSoundModeLoadsSilently) {
 TEST(TDSound, MemorySoundsPlayTheirRawSamples) {
   std::vector<int16_t> samples;
   for (int i = 0; i < 4000; ++i) samples.push_back(int16_t(i * 7 - 14000));
-  MemoryStream stream(std::string(reinterpret_cast<const char*>(samples.data()), samples.size() * 2 + 1));
+  MemoryStream stream(
+      std::string(reinterpret_cast<const char*>(samples.data()), samples.size() * 2 + 1));
   EffectRun run;
   ASSERT_TRUE(run.s().LoadEffectFromMemory(kChannel, stream, false, kEffectGroup, "anim"));
   run.s().PlayEffect(kChannel, true, 0);
@@ -188,7 +195,8 @@ TEST(TDSound, SwappedChannelsPlayEachOthersSoundNameAndVolume) {
   EXPECT_EQ(s.EffectVolume(0), 200);
   s.PlayEffect(0, false, 0);
   run.Advance(1100);
-  ExpectPlayedAt(run.Finish(), 0, Scaled(DecodedEffect(kBuzz), AttenuationGain(EffectAttenuation(200, 255))));
+  ExpectPlayedAt(run.Finish(), 0,
+                 Scaled(DecodedEffect(kBuzz), AttenuationGain(EffectAttenuation(200, 255))));
 }
 
 TEST(TDSound, ChannelsOutsideTheBankAreIgnoredAndReadNeutral) {

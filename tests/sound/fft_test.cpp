@@ -18,8 +18,9 @@ void Fill(TFFT& fft, auto realOf, auto imagOf) {
 
 TEST(TFFT, AnalysisFindsACosineOnItsTwoLines) {
   TFFT fft(256);
-  Fill(fft, [](int i) { return 1000 * std::cos(2 * std::numbers::pi * 5 * i / 256); },
-       [](int) { return 0.0; });
+  Fill(
+      fft, [](int i) { return 1000 * std::cos(2 * std::numbers::pi * 5 * i / 256); },
+      [](int) { return 0.0; });
   fft.Analysis();
   for (int line = 0; line < 256; ++line) {
     const float expected = line == 5 || line == 251 ? 500.0f : 0.0f;

@@ -72,7 +72,7 @@ TEST(LoopTable, AJumpCountsUpToItsLimitAndStartsAgainOnceItsEndIsPassed) {
   EXPECT_FALSE(table.TakeJump(150, 250, 1));  // limit reached: plays on
   EXPECT_FALSE(table.TakeJump(201, 300, 1));  // passed: the count starts again
   EXPECT_EQ(table.Counter(0), 0);
-  EXPECT_TRUE(table.TakeJump(0, 200, 1));      // both ends of the block count
+  EXPECT_TRUE(table.TakeJump(0, 200, 1));  // both ends of the block count
   EXPECT_TRUE(table.TakeJump(200, 300, 1));
 }
 

@@ -76,7 +76,8 @@ TEST(TOggData, OpenRejectsWhatIsNoVorbisStream) {
   FakeClock clock;
   TOggData decoder(kStreamLength, clock.Source());
   std::string error;
-  EXPECT_FALSE(decoder.Open(std::make_unique<MemoryStream>(std::string_view("OggS not really")), &error));
+  EXPECT_FALSE(
+      decoder.Open(std::make_unique<MemoryStream>(std::string_view("OggS not really")), &error));
   EXPECT_EQ(error, "ファイルの読み込みに失敗"_sj);
   EXPECT_EQ(decoder.State(), TOggData::kNotOpen);
   EXPECT_EQ(decoder.MemoryInUse(), kStreamLength);
@@ -114,16 +115,28 @@ TEST(TOggData, LoopSeamsAreExactToTheFrame) {
   const SeamCase cases[] = {
       {"loopsample, limit 2, buffer halves",
        {"synth 3 sine 200-3000 vol 0.5", 44100, 2, {"COMMENT=*loopsample,0,44100,88237,2"}},
-       16384, 44100, 88237, 2},
+       16384,
+       44100,
+       88237,
+       2},
       {"loopsample, limit 2, odd blocks",
        {"synth 3 sine 200-3000 vol 0.5", 44100, 2, {"COMMENT=*loopsample,0,44100,88237,2"}},
-       1001, 44100, 88237, 2},
+       1001,
+       44100,
+       88237,
+       2},
       {"looptime at 22050 Hz mono, odd blocks",
        {"synth 2 sine 200-3000 vol 0.5", 22050, 1, {"COMMENT=*looptime,0,0.25,1.01,1"}},
-       777, 2 * 5513, 2 * 22271, 1},
+       777,
+       2 * 5513,
+       2 * 22271,
+       1},
       {"seam on a block edge",
        {"synth 1 sine 300-900 vol 0.5", 44100, 2, {"COMMENT=*loopsample,0,100,4000,1"}},
-       1000, 100, 4000, 1},
+       1000,
+       100,
+       4000,
+       1},
   };
   for (const SeamCase& c : cases) {
     FakeClock clock;
@@ -148,7 +161,8 @@ TEST(TOggData, LoopSeamsAreExactToTheFrame) {
 }
 
 TEST(TOggData, AnEndlessLoopKeepsJumpingAndStopRewindsItsCount) {
-  const OggRecipe recipe{"synth 1 sine 300-900 vol 0.5", 44100, 2, {"COMMENT=*looptime,0,0.25,0.5"}};
+  const OggRecipe recipe{
+      "synth 1 sine 300-900 vol 0.5", 44100, 2, {"COMMENT=*looptime,0,0.25,0.5"}};
   FakeClock clock;
   auto decoder = OpenDecoder(recipe, clock);
   decoder->Play(true);
@@ -176,7 +190,8 @@ TEST(TOggData, WithoutLoopEntriesALoopedStreamRestartsAndAOnceStreamEndsInSilenc
   once->Play(false);
   std::vector<int16_t> block(2 * (total + 500), 1);
   EXPECT_EQ(once->DecodeBlock(block, 0), total * 4);
-  EXPECT_TRUE(std::all_of(block.begin() + 2 * total, block.end(), [](int16_t s) { return s == 0; }));
+  EXPECT_TRUE(
+      std::all_of(block.begin() + 2 * total, block.end(), [](int16_t s) { return s == 0; }));
   EXPECT_EQ(once->State(), TOggData::kStopped);
   EXPECT_EQ(once->DecodeBlock(block, 0), 0u);
   EXPECT_TRUE(std::all_of(block.begin(), block.end(), [](int16_t s) { return s == 0; }));

@@ -25,8 +25,8 @@ class FixtureFolder {
 };
 
 std::string Key(const OggRecipe& recipe) {
-  std::string key = recipe.effects + "|" + std::to_string(recipe.rate) + "|" +
-                    std::to_string(recipe.channels);
+  std::string key =
+      recipe.effects + "|" + std::to_string(recipe.rate) + "|" + std::to_string(recipe.channels);
   for (const std::string& comment : recipe.comments) key += "|" + comment;
   return key;
 }

@@ -113,7 +113,8 @@ TEST(TOggPlayer, SlotsChangeSafelyWhileTheRefillThreadMixes) {
   done = true;
   refill.join();
   int slotsHoldingA = 0;
-  for (int slot = 0; slot < TOggPlayer::kSlots; ++slot) slotsHoldingA += player.Slot(slot) == a.get();
+  for (int slot = 0; slot < TOggPlayer::kSlots; ++slot)
+    slotsHoldingA += player.Slot(slot) == a.get();
   EXPECT_LE(slotsHoldingA, 1);
 }
 

@@ -15,7 +15,8 @@ using test::OggRecipe;
 using test::SoundRun;
 
 // 441 Hz: a period is 100 frames, which no ring half (2048 frames) is a multiple of.
-const OggRecipe kMusic{"synth 2 sine 441 vol 0.5", 44100, 2, {"COMMENT=*loopsample,0,4400,88200,-1"}};
+const OggRecipe kMusic{
+    "synth 2 sine 441 vol 0.5", 44100, 2, {"COMMENT=*loopsample,0,4400,88200,-1"}};
 const OggRecipe kVoice{"synth 3 sine 330 vol 0.5", 44100, 2, {}};
 const OggRecipe kShortEffect{"synth 1 sine 441 vol 0.5", 44100, 2, {}};
 const OggRecipe kLongEffect{"synth 6 sine 300 vol 0.5", 44100, 2, {}};
@@ -45,8 +46,8 @@ TEST(TSound, StreamLengthIsKeptWithinItsBoundsInPairsOfFrames) {
     int32_t setting;
     size_t bytes;
   };
-  const Row rows[] = {{1000, 16384}, {-5, 16384}, {131072, 131072}, {20001, 20000},
-                      {1 << 22, 1 << 20}};
+  const Row rows[] = {
+      {1000, 16384}, {-5, 16384}, {131072, 131072}, {20001, 20000}, {1 << 22, 1 << 20}};
   for (const Row& row : rows) EXPECT_EQ(TSound::StreamBytes(row.setting), row.bytes) << row.setting;
 }
 
@@ -61,7 +62,8 @@ TEST(TSound, ALoopedStreamRunsOnWithoutGapOrRepeat) {
   const size_t start = SoundRun::kRingHalfFrames * 2;
   EXPECT_EQ(std::count(played.begin(), played.begin() + start, 0), ptrdiff_t(start));
   int worst = 0;
-  for (size_t i = start + 200; i < played.size(); ++i) worst = std::max(worst, std::abs(played[i] - played[i - 200]));
+  for (size_t i = start + 200; i < played.size(); ++i)
+    worst = std::max(worst, std::abs(played[i] - played[i - 200]));
   EXPECT_LT(worst, 1500);
   EXPECT_GT(MeanLevel(played, 4.0, 0.9), 9000);
 }
@@ -118,7 +120,8 @@ TEST(TSound, SavingWritesEveryChannelAndLoadingResumesWhatWasPlaying) {
     ASSERT_TRUE(s.LoadEffect(0, "short.ogg", 0, false, 2));
     ASSERT_TRUE(s.LoadEffect(1, "long.ogg", 0, false, 2));
     ASSERT_TRUE(s.LoadEffect(3, "short.ogg", 0, false, 2));
-    ASSERT_TRUE(s.LoadEffectFromMemory(4, MemoryStream(std::string(400000, '\1')), false, 2, "anim"));
+    ASSERT_TRUE(
+        s.LoadEffectFromMemory(4, MemoryStream(std::string(400000, '\1')), false, 2, "anim"));
     for (int channel : {0, 1, 4}) s.PlayEffect(channel, false, 0);
     s.PlayEffect(3, true, 0);
     run.Advance(300);
@@ -133,7 +136,7 @@ TEST(TSound, SavingWritesEveryChannelAndLoadingResumesWhatWasPlaying) {
   TSound& s = run.sound();
   saved.Seek(0);
   ASSERT_TRUE(s.Load(saved));
-  EXPECT_EQ(s.EffectState(0), kSoundStopped);     // a short one-shot does not restart
+  EXPECT_EQ(s.EffectState(0), kSoundStopped);      // a short one-shot does not restart
   EXPECT_EQ(s.EffectState(1), kSoundPlayingOnce);  // one over five seconds does
   EXPECT_EQ(s.EffectState(3), kSoundLooped);
   EXPECT_EQ(s.EffectState(4), kSoundEmpty);
@@ -249,7 +252,8 @@ class NoDevice final : public platform::AudioDevice {
 TEST(TSound, WithoutADeviceEveryOperationDoesNothing) {
   ChannelsRun run;
   NoDevice device;
-  TSound s(device, run.data(), [] { return 0u; }, 16384);
+  TSound s(
+      device, run.data(), [] { return 0u; }, 16384);
   EXPECT_FALSE(s.IsPresent());
   EXPECT_FALSE(s.LoadEffect(0, "short.ogg", 0, false, 2));
   EXPECT_FALSE(s.LoadStream(0, "music.ogg", 0, false, 0));

@@ -49,7 +49,8 @@ class PulledDevice final : public platform::AudioDevice {
 
 // The refill thread's work is waited for, never timed.
 void WaitFor(const std::atomic<int>& count, int target) {
-  for (int i = 0; i < 10000 && count < target; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 10000 && count < target; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_GE(count, target);
 }
 

@@ -22,8 +22,8 @@ SoundRun::SoundRun(int32_t streamLength) {
   files_ = platform::FileSystem::Open(temp_.path() / "game", temp_.path() / "write", nullptr);
   data_ = std::make_unique<DataLookup>(*files_, (temp_.path() / "mounts").native());
   EXPECT_TRUE(data_->FindDataRoots("GameData\\", ""));
-  sound_ = std::make_unique<TSound>(*audio_, *data_, [this] { return uint32_t(clock_.NowMs()); },
-                                    streamLength);
+  sound_ = std::make_unique<TSound>(
+      *audio_, *data_, [this] { return uint32_t(clock_.NowMs()); }, streamLength);
 }
 
 SoundRun::~SoundRun() { Close(); }
@@ -46,7 +46,8 @@ std::string SoundRun::FinishBytes() {
 
 std::vector<int16_t> SoundRun::Finish() {
   const std::string bytes = FinishBytes();
-  std::vector<int16_t> samples(bytes.size() > kWavHeaderBytes ? (bytes.size() - kWavHeaderBytes) / 2 : 0);
+  std::vector<int16_t> samples(bytes.size() > kWavHeaderBytes ? (bytes.size() - kWavHeaderBytes) / 2
+                                                              : 0);
   std::memcpy(samples.data(), bytes.data() + kWavHeaderBytes, samples.size() * 2);
   return samples;
 }

@@ -6,7 +6,11 @@ namespace nax::text {
 namespace {
 
 TEST(Encoding, Cp932ToUnicode) {
-  struct Row { const char* name; std::string cp932; std::u32string unicode; };
+  struct Row {
+    const char* name;
+    std::string cp932;
+    std::u32string unicode;
+  };
   const Row rows[] = {
       {"backslash stays a backslash", "\x5C", U"\\"},
       {"tilde stays a tilde", "\x7E", U"~"},
@@ -14,7 +18,11 @@ TEST(Encoding, Cp932ToUnicode) {
       {"NEC circled one", "\x87\x40", U"\u2460"},
       {"so", "\x83\x5C", U"\u30BD"},
       {"half-width katakana", "\xB1", U"\uFF71"},
-      {"0x80 is substituted", "a\x80" "b", U"a\uFFFD" "b"},
+      {"0x80 is substituted",
+       "a\x80"
+       "b",
+       U"a\uFFFD"
+       "b"},
       {"0xA0 is substituted", "\xA0", U"\uFFFD"},
       {"0xFD is substituted", "\xFD", U"\uFFFD"},
       {"lone lead byte at the end", "a\x83", U"a\uFFFD"},
@@ -31,8 +39,10 @@ TEST(Encoding, RoundTripsThroughUtf8) {
 }
 
 TEST(Encoding, UnmappableUnicodeBecomesSubstitute) {
-  EXPECT_EQ(Utf8ToCp932("a\xF0\x9F\x98\x80" "b"), "a?b");  // an emoji
-  EXPECT_EQ(Utf8ToCp932("\xC3"), "?");                      // cut UTF-8
+  EXPECT_EQ(Utf8ToCp932("a\xF0\x9F\x98\x80"
+                        "b"),
+            "a?b");                     // an emoji
+  EXPECT_EQ(Utf8ToCp932("\xC3"), "?");  // cut UTF-8
 }
 
 TEST(Encoding, LiteralsConvertOnce) {

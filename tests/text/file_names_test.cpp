@@ -18,10 +18,10 @@ TEST(FileNames, TheLastCharacterIsASingleByteOnlyOutsideAPair) {
     bool ends;
   };
   const Row rows[] = {
-      {"image\\", '\\', true},          {"image\\" + kSo, '\\', false},
-      {kHyo, '\\', false},              {kSo + "\\", '\\', true},
-      {"", '\\', false},                {"a[1]", ']', true},
-      {"a\x83]", ']', false},           {"a\x83", '\x83', true},
+      {"image\\", '\\', true}, {"image\\" + kSo, '\\', false},
+      {kHyo, '\\', false},     {kSo + "\\", '\\', true},
+      {"", '\\', false},       {"a[1]", ']', true},
+      {"a\x83]", ']', false},  {"a\x83", '\x83', true},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(EndsWithSingleByte(row.text, row.byte), row.ends) << row.text;

@@ -11,10 +11,14 @@ constexpr std::string_view kSo = "\x83\x5C";
 constexpr std::string_view kA = "\x83\x41";
 
 TEST(Sjis, LeadByteRanges) {
-  struct Row { uint8_t byte; bool common; bool counted; };
+  struct Row {
+    uint8_t byte;
+    bool common;
+    bool counted;
+  };
   const Row rows[] = {
-      {0x80, false, false}, {0x81, true, true}, {0x9F, true, true}, {0xA0, false, false},
-      {0xDF, false, false}, {0xE0, true, true}, {0xFC, true, true}, {0xFD, true, false},
+      {0x80, false, false}, {0x81, true, true},   {0x9F, true, true}, {0xA0, false, false},
+      {0xDF, false, false}, {0xE0, true, true},   {0xFC, true, true}, {0xFD, true, false},
       {0xFF, true, false},  {0x5C, false, false},
   };
   for (const Row& row : rows) {

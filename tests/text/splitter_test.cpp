@@ -8,18 +8,28 @@ namespace {
 using Pieces = std::vector<std::string>;
 
 TEST(Splitter, SplitsOnlyOutsideQuotesAndBrackets) {
-  struct Row { std::string_view text; char separator; Pieces pieces; };
+  struct Row {
+    std::string_view text;
+    char separator;
+    Pieces pieces;
+  };
   const Row rows[] = {
       {"a,(b,c),d", ',', {"a", "(b,c)", "d"}},
       {"go,\"x,y\",[1,2],{a,b}", ',', {"go", "\"x,y\"", "[1,2]", "{a,b}"}},
       {"a,", ',', {"a", ""}},
       {"", ',', {""}},
       {"a,,b", ',', {"a", "", "b"}},
-      {"x)),y", ',', {"x))", "y"}},                  // unbalanced closers do not go negative
-      {"\x83\x5C" "a\\b", '\\', {"\x83\x5C" "a", "b"}},  // the pair's 0x5C is not a separator
-      {"\"(\",b", ',', {"\"(\"", "b"}},              // a bracket inside quotes does not nest
+      {"x)),y", ',', {"x))", "y"}},  // unbalanced closers do not go negative
+      {"\x83\x5C"
+       "a\\b",
+       '\\',
+       {"\x83\x5C"
+        "a",
+        "b"}},                           // the pair's 0x5C is not a separator
+      {"\"(\",b", ',', {"\"(\"", "b"}},  // a bracket inside quotes does not nest
   };
-  for (const Row& row : rows) EXPECT_EQ(SplitOutsideQuotes(row.text, row.separator), row.pieces) << row.text;
+  for (const Row& row : rows)
+    EXPECT_EQ(SplitOutsideQuotes(row.text, row.separator), row.pieces) << row.text;
 }
 
 TEST(Splitter, TrimsPiecesWhenAsked) {

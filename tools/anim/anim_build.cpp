@@ -33,8 +33,7 @@ std::optional<std::vector<uint8_t>> BuildAnimation(const std::filesystem::path& 
       error = description.string() + ": cannot read " + entry.path;
       return std::nullopt;
     }
-    (entry.sound ? parsed.file.sounds : parsed.file.images)[entry.index].bytes =
-        std::move(*bytes);
+    (entry.sound ? parsed.file.sounds : parsed.file.images)[entry.index].bytes = std::move(*bytes);
   }
   auto bytes = WriteAnimationFile(parsed.file);
   if (!bytes) error = description.string() + ": more than 255 motions, layers or entries";

@@ -13,15 +13,16 @@
 namespace nax::anim {
 namespace {
 
-constexpr std::array<const char*, 7> kKinds = {"nothing", "fill", "image", "stretch",
-                                               "rotate", "afterimage", "hit"};
-constexpr std::array<const char*, 7> kBlends = {"alpha", "screen", "multiply", "difference",
+constexpr std::array<const char*, 7> kKinds = {"nothing", "fill",       "image", "stretch",
+                                               "rotate",  "afterimage", "hit"};
+constexpr std::array<const char*, 7> kBlends = {"alpha",   "screen", "multiply", "difference",
                                                 "lighten", "darken", "add"};
-constexpr std::array<const char*, 8> kEasings = {"hold", "linear", "spline", "ease-out",
-                                                 "ease-in", "hermite", "shake", "cells"};
+constexpr std::array<const char*, 8> kEasings = {"hold",    "linear",  "spline", "ease-out",
+                                                 "ease-in", "hermite", "shake",  "cells"};
 constexpr std::array<const char*, 14> kActions = {
-    "none", "loop", "start", "random-wait", "lip-sync", "motion", "wait", "stop-all",
-    "sound", "random-short-wait", "short-wait", "stop-sound", "seek-all", "align-all"};
+    "none",       "loop",       "start",    "random-wait", "lip-sync",
+    "motion",     "wait",       "stop-all", "sound",       "random-short-wait",
+    "short-wait", "stop-sound", "seek-all", "align-all"};
 constexpr std::array<const char*, 3> kLayerTypes = {"ordinary", "parent", "closing"};
 
 enum class Style { kNumber, kColour };
@@ -36,9 +37,9 @@ struct KeyField {
   Style style = Style::kNumber;
 };
 
-#define NAX_FIELD(NAME, MEMBER, ...)                                              \
-  KeyField {                                                                      \
-    NAME, [](const TABMPKey& k) { return int64_t(k.MEMBER); },                    \
+#define NAX_FIELD(NAME, MEMBER, ...)                                                  \
+  KeyField {                                                                          \
+    NAME, [](const TABMPKey& k) { return int64_t(k.MEMBER); },                        \
         [](TABMPKey& k, int64_t v) { k.MEMBER = decltype(k.MEMBER)(v); }, __VA_ARGS__ \
   }
 
@@ -189,7 +190,7 @@ class Parser {
 
   static std::optional<int64_t> KindOf(std::string_view path, bool sound) {
     static constexpr std::array<const char*, 6> kImageExtensions = {".bmp", ".jpg", "",
-                                                                    ".png", ".m", ".argb"};
+                                                                    ".png", ".m",   ".argb"};
     static constexpr std::array<const char*, 2> kSoundExtensions = {".wav", ".ogg"};
     std::string extension = std::filesystem::path(path).extension().string();
     for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -253,8 +254,8 @@ class Parser {
 ParseResult ParseDescription(std::string_view utf8) { return Parser().Run(utf8); }
 
 std::string FormatDescription(const AnimationFile& file, const std::vector<EntryFile>& files) {
-  std::string out = "canvas " + std::to_string(file.data.width) + " " +
-                    std::to_string(file.data.height) + "\n";
+  std::string out =
+      "canvas " + std::to_string(file.data.width) + " " + std::to_string(file.data.height) + "\n";
   if (file.data.name != "NoName") out += "data " + Quoted(file.data.name) + "\n";
   for (const EntryFile& entry : files) {
     const EmbeddedFile& e = (entry.sound ? file.sounds : file.images)[entry.index];
@@ -271,7 +272,8 @@ std::string FormatDescription(const AnimationFile& file, const std::vector<Entry
         out += "key " + std::to_string(key.time);
         for (const KeyField& field : kFields) {
           int64_t value = field.get(key);
-          if (value != field.get(defaults)) out += std::string(" ") + field.name + "=" + FormatValue(value, field);
+          if (value != field.get(defaults))
+            out += std::string(" ") + field.name + "=" + FormatValue(value, field);
         }
         out += "\n";
       }

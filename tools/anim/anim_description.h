@@ -21,7 +21,7 @@ struct EntryFile {
 struct ParseResult {
   AnimationFile file;
   std::vector<EntryFile> files;  // the bytes of each entry are still to be read
-  std::string error;  // "line N: …" when the description is refused
+  std::string error;             // "line N: …" when the description is refused
 };
 
 ParseResult ParseDescription(std::string_view utf8);

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "graphics/core/image_cache.h"
 #include "data/memory_stream.h"
 #include "data/shared_random.h"
-#include "sound/sound_cache.h"
 #include "graphics/core/cell_list.h"
+#include "graphics/core/image_cache.h"
 #include "graphics/core/png_writer.h"
 #include "graphics/objects/animation_bmp.h"
 #include "graphics/objects/animation_file.h"
+#include "sound/sound_cache.h"
 #include "text/encoding.h"
 #include "tools/anim/anim_build.h"
 #include "tools/anim/anim_description.h"
@@ -44,7 +44,8 @@ int Build(const fs::path& description, const fs::path& output) {
   std::string error;
   auto bytes = BuildAnimation(description, error);
   if (!bytes) return Fail(error);
-  return WriteBytes(output, bytes->data(), bytes->size()) ? 0 : Fail("cannot write " + output.string());
+  return WriteBytes(output, bytes->data(), bytes->size()) ? 0
+                                                          : Fail("cannot write " + output.string());
 }
 
 std::optional<AnimationFile> ReadFile(const fs::path& path) {

@@ -60,7 +60,8 @@ void BM_PixmanOver(benchmark::State& state) {
   auto layer = Layer(w, h), screen = Screen(w, h);
   for (int i = 0; i < w * h; ++i) {  // premultiply, as pixman expects
     uint32_t p = layer->Pixels()[i], a = p >> 24;
-    uint32_t r = ((p >> 16) & 0xFF) * a / 255, g = ((p >> 8) & 0xFF) * a / 255, b = (p & 0xFF) * a / 255;
+    uint32_t r = ((p >> 16) & 0xFF) * a / 255, g = ((p >> 8) & 0xFF) * a / 255,
+             b = (p & 0xFF) * a / 255;
     layer->Pixels()[i] = a << 24 | r << 16 | g << 8 | b;
   }
   pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, layer->Pixels(), w * 4);
@@ -108,8 +109,8 @@ void BM_Stretch(benchmark::State& state) {
   const int w = int(state.range(0)), h = int(state.range(1));
   auto layer = Layer(w / 2, h / 2), screen = Screen(w, h);
   for (auto _ : state) {
-    layer->StretchDraw(screen.get(), {0, 0, w, h}, {0, 0, w / 2, h / 2},
-                       {0, kOpaqueMul, 255, 2}, {});
+    layer->StretchDraw(screen.get(), {0, 0, w, h}, {0, 0, w / 2, h / 2}, {0, kOpaqueMul, 255, 2},
+                       {});
     benchmark::ClobberMemory();
   }
   SetPixels(state, w, h);
@@ -162,8 +163,8 @@ void BM_Mode2Kernel(benchmark::State& state, const blend::Kernels* kernels) {
   auto layer = Layer(w, h), screen = Screen(w, h);
   const blend::ColourChange none{};
   for (auto _ : state) {
-    kernels->blend[0][blend::kAlpha](screen->Pixels(), screen->Pixels(), layer->Pixels(),
-                                     w * h / 2, none);
+    kernels->blend[0][blend::kAlpha](screen->Pixels(), screen->Pixels(), layer->Pixels(), w * h / 2,
+                                     none);
     benchmark::ClobberMemory();
   }
   SetPixels(state, w, h);
@@ -226,8 +227,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       for (const std::string& name : names) {
         const double time = Time(name, size);
         if (time > 0 && copy > 0 && over > 0) {
-          std::printf("%-26s %-10s %14.2f %14.2f\n", name.c_str(), size, time / copy,
-                      time / over);
+          std::printf("%-26s %-10s %14.2f %14.2f\n", name.c_str(), size, time / copy, time / over);
         }
       }
     }

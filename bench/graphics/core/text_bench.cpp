@@ -47,8 +47,8 @@ TSystemFont Outlined() {
   TSystemFont font{.face = text::Utf8ToCp932("ＭＳ ゴシック"), .supersampling = 2};
   const int16_t offsets[4][2] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
   for (int i = 0; i < 4; ++i) {
-    font.layers[size_t(2 + i)] = {.colour = 0xFF202040, .dx = offsets[i][0], .dy = offsets[i][1],
-                                  .flags = kLayerKeepsRgb};
+    font.layers[size_t(2 + i)] = {
+        .colour = 0xFF202040, .dx = offsets[i][0], .dy = offsets[i][1], .flags = kLayerKeepsRgb};
   }
   font.layers[15] = {.colour = 0xFFFFFFFF};
   return font;
@@ -62,8 +62,10 @@ std::unique_ptr<GlyphSet> BitmapSet() {
     codes.push_back(uint32_t(uint8_t(text[pos])) << 8 | uint8_t(text[pos + 1]));
   }
   auto set = std::make_unique<GlyphSet>();
-  const GlyphSetRecipe recipe{.face = text::Utf8ToCp932("ＭＳ ゴシック"), .cellWidth = kCell,
-                              .cellHeight = kCell, .supersampling = 2};
+  const GlyphSetRecipe recipe{.face = text::Utf8ToCp932("ＭＳ ゴシック"),
+                              .cellWidth = kCell,
+                              .cellHeight = kCell,
+                              .supersampling = 2};
   MakeGlyphSet(SharedFonts().table.Cache(), recipe, codes, *set);
   return set;
 }
@@ -79,7 +81,8 @@ void DrawWith(benchmark::State& state, int font, int cell) {
   auto target = Target();
   DrawText(table, *target, 0, 0, false, font, 0xFFFFFFFF, cell, cell, Sentence());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(DrawText(table, *target, 0, 0, false, font, 0xFFFFFFFF, cell, cell, Sentence()));
+    benchmark::DoNotOptimize(
+        DrawText(table, *target, 0, 0, false, font, 0xFFFFFFFF, cell, cell, Sentence()));
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * kChars);
 }
@@ -120,12 +123,14 @@ BENCHMARK(BM_DrawTextBitmapScaled);
 void BM_DrawExCells(benchmark::State& state) {
   auto cell = Target();
   cell->SetSize(kCell, kCell);
-  for (int i = 0; i < kCell * kCell; ++i) cell->Pixels()[i] = uint32_t(i * 37 % 256) << 24 | 0xFFFFFF;
+  for (int i = 0; i < kCell * kCell; ++i)
+    cell->Pixels()[i] = uint32_t(i * 37 % 256) << 24 | 0xFFFFFF;
   cell->UpdateTransparency();
   auto target = Target();
   const BlendArgs blend{.mode = 2};
   for (auto _ : state) {
-    for (int i = 0; i < kChars; ++i) cell->DrawEx(target.get(), i * kCell, 0, {0, 0, kCell, kCell}, blend, {});
+    for (int i = 0; i < kChars; ++i)
+      cell->DrawEx(target.get(), i * kCell, 0, {0, 0, kCell, kCell}, blend, {});
     benchmark::DoNotOptimize(target->Pixels());
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * kChars);
@@ -135,7 +140,8 @@ BENCHMARK(BM_DrawExCells);
 // Every character a miss: more distinct glyphs than the cache holds, drawn in turn.
 void BM_GlyphCacheMiss(benchmark::State& state) {
   Fonts fonts;
-  fonts.table.SetPlainSystemFont(0, text::Utf8ToCp932("ＭＳ ゴシック"), 0, false, int(state.range(0)));
+  fonts.table.SetPlainSystemFont(0, text::Utf8ToCp932("ＭＳ ゴシック"), 0, false,
+                                 int(state.range(0)));
   auto target = Target();
   uint32_t next = 0;
   for (auto _ : state) {
@@ -157,7 +163,8 @@ void BM_RenderPresentUnchanged(benchmark::State& state) {
   sprite->SetSize(kCell, kCell);
   auto frame = [&] {
     for (int i = 0; i < TARGB8888CellDraw::kMaxCells; ++i) {
-      cells.AddImage(i % 40 * kCell, i / 40 * 24, {.mode = 2}, sprite.get(), 0, i, {0, 0, kCell, kCell});
+      cells.AddImage(i % 40 * kCell, i / 40 * 24, {.mode = 2}, sprite.get(), 0, i,
+                     {0, 0, kCell, kCell});
     }
     cells.Render(0xFF000000, RowParity::kEvery, TARGB8888CellDraw::kNoLayerLimit);
     cells.Present(display, false, RowParity::kEvery);

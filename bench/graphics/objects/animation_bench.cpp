@@ -9,12 +9,12 @@
 #include <new>
 #include <vector>
 
-#include "graphics/core/image_cache.h"
 #include "data/shared_random.h"
-#include "sound/sound_cache.h"
 #include "graphics/core/cell_list.h"
+#include "graphics/core/image_cache.h"
 #include "graphics/objects/animation_bmp.h"
 #include "graphics/objects/animation_file.h"
+#include "sound/sound_cache.h"
 
 namespace {
 std::atomic<int64_t> allocations{0};
@@ -70,9 +70,8 @@ void BM_AnimationFrame(benchmark::State& state) {
   std::vector<std::unique_ptr<TAnimationBmp>> animations;
   const AnimationFile file = BenchFile();
   for (int i = 0; i < kAnimations; ++i) {
-    auto& animation = animations.emplace_back(
-        std::make_unique<TAnimationBmp>(AnimationServices{images, sounds, random, nullptr,
-                                                          messageAlpha}));
+    auto& animation = animations.emplace_back(std::make_unique<TAnimationBmp>(
+        AnimationServices{images, sounds, random, nullptr, messageAlpha}));
     animation->Adopt(file, "bench.b");
     animation->SelectMotion(0);
     animation->AdvanceTime(i * 97);
@@ -97,7 +96,8 @@ void BM_BlendLayer800x600(benchmark::State& state) {
   TARGB8888 layer, screen;
   layer.SetSize(800, 600);
   screen.SetSize(800, 600);
-  for (int i = 0; i < 800 * 600; ++i) layer.Pixels()[i] = 0x80000000u | uint32_t(i * 2654435761u >> 8);
+  for (int i = 0; i < 800 * 600; ++i)
+    layer.Pixels()[i] = 0x80000000u | uint32_t(i * 2654435761u >> 8);
   layer.UpdateTransparency();
   for (auto _ : state) {
     layer.DrawEx(&screen, 0, 0, {0, 0, 800, 600}, {0, 0xFFFFFF, 255, 2}, {});

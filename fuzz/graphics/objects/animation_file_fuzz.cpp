@@ -5,17 +5,16 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/core/image_cache.h"
 #include "data/shared_random.h"
-#include "sound/sound_cache.h"
 #include "graphics/core/cell_list.h"
+#include "graphics/core/image_cache.h"
 #include "graphics/objects/animation_bmp.h"
+#include "sound/sound_cache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace nax;
-  static const std::string_view kTags[] = {{"abmp11\0\0\0\0\0\0\0\0\0\0", 16},
-                                           {"abmp10\0\0\0\0\0\0\0\0\0\0", 16},
-                                           {"ABMP7\0\0\0", 8}};
+  static const std::string_view kTags[] = {
+      {"abmp11\0\0\0\0\0\0\0\0\0\0", 16}, {"abmp10\0\0\0\0\0\0\0\0\0\0", 16}, {"ABMP7\0\0\0", 8}};
   std::string_view tag = kTags[NAX_FUZZ_GENERATION];
   std::vector<uint8_t> bytes(tag.begin(), tag.end());
   bytes.insert(bytes.end(), data, data + size);

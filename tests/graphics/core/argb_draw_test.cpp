@@ -25,8 +25,8 @@ std::unique_ptr<TARGB8888> Numbered(int width, int height) {
 TEST(Draw, WorksInPairsSoAnOddLastColumnStays) {
   auto dest = MakeImage(8, 1, kBlack);
   MakeImage(5, 1, kWhite)->Draw(dest.get(), 0, 0, {0, 0, 5, 1});
-  EXPECT_EQ(RowOf(*dest, 0),
-            (std::vector<uint32_t>{kWhite, kWhite, kWhite, kWhite, kBlack, kBlack, kBlack, kBlack}));
+  EXPECT_EQ(RowOf(*dest, 0), (std::vector<uint32_t>{kWhite, kWhite, kWhite, kWhite, kBlack, kBlack,
+                                                    kBlack, kBlack}));
   auto narrow = MakeImage(1, 1, kWhite);
   narrow->Draw(dest.get(), 6, 0, {0, 0, 1, 1});
   EXPECT_EQ(dest->Pixel(6, 0), kBlack);

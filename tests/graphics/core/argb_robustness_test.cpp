@@ -33,10 +33,8 @@ void DrawEverything(TARGB8888& source, TARGB8888& dest, const int (&v)[8], int m
   source.Resample(&dest, a, b);
   source.ShrinkAverage(&dest, a, b);
   uint32_t surface[7 * 5] = {};
-  source.WriteToSurface({7, 5, 28, reinterpret_cast<uint8_t*>(surface), 32, 0xFF00}, v[0],
-                        v[1], b);
-  source.WriteToSurface({7, 5, 28, reinterpret_cast<uint8_t*>(surface), 16, 0x7E0}, v[2],
-                        v[3], b);
+  source.WriteToSurface({7, 5, 28, reinterpret_cast<uint8_t*>(surface), 32, 0xFF00}, v[0], v[1], b);
+  source.WriteToSurface({7, 5, 28, reinterpret_cast<uint8_t*>(surface), 16, 0x7E0}, v[2], v[3], b);
 }
 
 TEST(ImageRobustness, ExtremeCoordinatesAreClippedAway) {

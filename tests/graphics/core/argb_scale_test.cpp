@@ -26,7 +26,7 @@ TEST(Resample, InterpolatesBetweenNeighboursAndClearsUncoveredArea) {
   source->Resample(dest.get(), {4, 2, 8, 3}, {0, 0, 2, 1});
   // x = i × 512 in 1/1024: pixel 1 weighs the right neighbour by 64/127.
   EXPECT_EQ(dest->Pixel(5, 2), 0x007E007Eu);  // (254 × 64) >> 7 = 127, then (127 × 127) >> 7
-  EXPECT_EQ(dest->Pixel(0, 0), 0u);  // filled, since the destination starts past column 1
+  EXPECT_EQ(dest->Pixel(0, 0), 0u);           // filled, since the destination starts past column 1
   EXPECT_EQ(dest->Pixel(7, 3), 0xFFFFFFFFu);  // the fill covers the source's size only
 }
 

@@ -11,8 +11,8 @@
 namespace nax {
 namespace {
 
-using testing::MakeImage;
 using platform::RowSpan;
+using testing::MakeImage;
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 240;  // four bands
@@ -27,7 +27,8 @@ class CellListTest : public ::testing::Test {
   void SetUp() override { cells.SetScreenSize(kWidth, kHeight); }
 
   // Adds a frame's cells, renders it on black and tells how many bands it drew.
-  int Frame(const std::function<void()>& add = [] {}, int limit = kNoLimit) {
+  int Frame(
+      const std::function<void()>& add = [] {}, int limit = kNoLimit) {
     add();
     cells.Render(kBlack, RowParity::kEvery, limit);
     return cells.BandsDrawn();
@@ -156,7 +157,9 @@ TEST_F(CellListTest, AChangeOfModeAloneRedraws) {
 TEST_F(CellListTest, ARotatedCellCoversItsTurnedBox) {
   auto bar = MakeImage(40, 4, kWhite);
   auto turned = [&](int cx) {
-    return [&, cx] { cells.AddRotated(cx, 120, {}, bar.get(), 0, 0, 1024, 4096, 4096, {0, 0, 40, 4}); };
+    return [&, cx] {
+      cells.AddRotated(cx, 120, {}, bar.get(), 0, 0, 1024, 4096, 4096, {0, 0, 40, 4});
+    };
   };
   Settle(turned(30));
   EXPECT_EQ(At(30, 102), kWhite);  // the 40-pixel bar stands upright: rows 100..140
@@ -218,7 +221,8 @@ TEST_F(CellListTest, PresentSendsTheBandsDrawnToTheBackSurface) {
   ASSERT_TRUE(cells.Present(display, false, RowParity::kEvery));
   EXPECT_EQ(display.LastChangedRows(), (std::vector<RowSpan>{{0, 60}, {180, 240}}));
   for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) ASSERT_EQ(display.LastFrame()[size_t(y * kWidth + x)], At(x, y));
+    for (int x = 0; x < kWidth; ++x)
+      ASSERT_EQ(display.LastFrame()[size_t(y * kWidth + x)], At(x, y));
   }
 }
 

@@ -42,11 +42,13 @@ void DrawCaption(FontTable& fonts, TARGB8888& image) {
   const std::string line = text::Utf8ToCp932("セル一覧「漢字かな」Nax");
   std::vector<uint32_t> codes;
   for (size_t pos = 0; pos < line.size(); pos += (uint8_t(line[pos]) >= 0x80 ? 2 : 1)) {
-    codes.push_back(uint8_t(line[pos]) >= 0x80 ? uint32_t(uint8_t(line[pos])) << 8 | uint8_t(line[pos + 1])
-                                               : uint8_t(line[pos]));
+    codes.push_back(uint8_t(line[pos]) >= 0x80
+                        ? uint32_t(uint8_t(line[pos])) << 8 | uint8_t(line[pos + 1])
+                        : uint8_t(line[pos]));
   }
   GlyphSet set;
-  MakeGlyphSet(fonts.Cache(), {.face = text::Utf8ToCp932("ＭＳ ゴシック"), .cellWidth = 24, .cellHeight = 24},
+  MakeGlyphSet(fonts.Cache(),
+               {.face = text::Utf8ToCp932("ＭＳ ゴシック"), .cellWidth = 24, .cellHeight = 24},
                codes, set);
   MemoryStream bytes;
   WriteGlyphSet(bytes, set);
@@ -66,7 +68,8 @@ int main(int argc, char** argv) {
   const fs::path work = argv[1];
   fs::create_directories(work / "game");
   std::string error;
-  auto platform = platform::Platform::Create({.gameFolder = work / "game", .writeRoot = work / "written"}, &error);
+  auto platform = platform::Platform::Create(
+      {.gameFolder = work / "game", .writeRoot = work / "written"}, &error);
   if (!platform) {
     std::fprintf(stderr, "cell_list_window_probe: %s\n", error.c_str());
     return 1;
@@ -102,7 +105,9 @@ int main(int argc, char** argv) {
     if (frame == 20) {
       const auto shown = window.LastFrame(), expected = headless.LastFrame();
       if (!std::equal(shown.begin(), shown.end(), expected.begin(), expected.end())) {
-        std::fprintf(stderr, "cell_list_window_probe: the window's back surface is not the headless frame\n");
+        std::fprintf(
+            stderr,
+            "cell_list_window_probe: the window's back surface is not the headless frame\n");
         return 1;
       }
       WritePpm(work / "expected.ppm", expected);

@@ -25,15 +25,13 @@ TEST(LevelsTable, CoversSlopeFlatAndStepCases) {
     int expected;
   };
   const Case cases[] = {
-      {{0, 0, 255, 255}, 77, 77},      // identity
-      {{0, 40, 40, 255}, 200, 40},     // flat output
-      {{0, 300, 300, 255}, 3, 255},    // flat output clamped
-      {{100, 0, 255, 100}, 99, 0},     // a step at inLow
-      {{100, 0, 255, 100}, 100, 255},
-      {{0, 255, 0, 255}, 0, 255},      // inverted
-      {{0, 0, 128, 256}, 1, 0},        // 0.5 and 1.5: ties go to even
-      {{0, 0, 128, 256}, 3, 2},
-      {{50, 0, 255, 150}, 30, 0},
+      {{0, 0, 255, 255}, 77, 77},                                  // identity
+      {{0, 40, 40, 255}, 200, 40},                                 // flat output
+      {{0, 300, 300, 255}, 3, 255},                                // flat output clamped
+      {{100, 0, 255, 100}, 99, 0},                                 // a step at inLow
+      {{100, 0, 255, 100}, 100, 255}, {{0, 255, 0, 255}, 0, 255},  // inverted
+      {{0, 0, 128, 256}, 1, 0},                                    // 0.5 and 1.5: ties go to even
+      {{0, 0, 128, 256}, 3, 2},       {{50, 0, 255, 150}, 30, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LevelsTable(c.levels)[c.index], c.expected)

@@ -57,9 +57,7 @@ class FontsTest : public ::testing::Test {
                   bool vertical = false) {
     return DrawText(fonts, *target, 0, 0, vertical, font, colour, size, size, text);
   }
-  bool Untouched() const {
-    return testing::Pixels(*target) == std::vector<uint32_t>(64 * 64, 0);
-  }
+  bool Untouched() const { return testing::Pixels(*target) == std::vector<uint32_t>(64 * 64, 0); }
 };
 
 TEST_F(FontsTest, SpacesAndInvisibleTextOnlyAdvance) {
@@ -92,15 +90,16 @@ TEST_F(FontsTest, WhiteOnTransparentKeepsCoverageInTheAlpha) {
 
 TEST_F(FontsTest, LayersTakeTheTextColourUnlessTheyKeepTheirOwn) {
   TSystemFont font{.face = "@Face", .supersampling = 1};
-  font.layers[0] = {.colour = 0xFF0000FF, .dx = 2, .dy = 2, .weightStep = 3, .flags = kLayerKeepsRgb};
+  font.layers[0] = {
+      .colour = 0xFF0000FF, .dx = 2, .dy = 2, .weightStep = 3, .flags = kLayerKeepsRgb};
   font.layers[15] = {.colour = 0xFFFFFFFF};
   fonts.SetSystemFont(3, font);
   EXPECT_EQ(fonts.Font(3).Name(), "Face");
   target = MakeImage(64, 64, 0);
   Text("A", 0x80FF0000, 3);
   EXPECT_EQ(glyphs.last, "Face");
-  EXPECT_EQ(target->Pixel(9, 9), 0x7F0000FEu);   // the shadow: its own blue, the text's alpha
-  EXPECT_EQ(target->Pixel(0, 0), 0x7FFE0000u);   // the body in the text colour
+  EXPECT_EQ(target->Pixel(9, 9), 0x7F0000FEu);  // the shadow: its own blue, the text's alpha
+  EXPECT_EQ(target->Pixel(0, 0), 0x7FFE0000u);  // the body in the text colour
 }
 
 TEST_F(FontsTest, CentringUsesTheAdvance) {
@@ -185,7 +184,12 @@ TEST_F(FontsTest, GlyphSetsRoundTripAndRefuseBrokenFiles) {
     size_t cut;
   };
   for (const Case& c : {Case{"zero cell", [](GlyphSet& s) { s.cellWidth = 0; }, 0},
-                        Case{"small page", [](GlyphSet& s) { s.pageHeight = 63; s.pages.resize(63 * 64); }, 0},
+                        Case{"small page",
+                             [](GlyphSet& s) {
+                               s.pageHeight = 63;
+                               s.pages.resize(63 * 64);
+                             },
+                             0},
                         Case{"short pages", [](GlyphSet&) {}, 1},
                         Case{"short header", [](GlyphSet&) {}, 64 * 64 + 100}}) {
     GlyphSet set = SmallSet();
@@ -264,7 +268,8 @@ TEST_F(FontsTest, MadeSetsDrawAsTheirSystemFont) {
   ASSERT_TRUE(fonts.LoadBitmapFont(1, "Made", &acrossBytes, &downBytes));
   fonts.SetPlainSystemFont(2, "Face", 0, false, 2);
   auto fromSystem = MakeImage(64, 64, 0);
-  EXPECT_EQ(Text(text, 0xFFFFFFFF, 1), DrawText(fonts, *fromSystem, 0, 0, false, 2, 0xFFFFFFFF, 8, 8, text));
+  EXPECT_EQ(Text(text, 0xFFFFFFFF, 1),
+            DrawText(fonts, *fromSystem, 0, 0, false, 2, 0xFFFFFFFF, 8, 8, text));
   EXPECT_EQ(testing::Pixels(*target), testing::Pixels(*fromSystem));
   // Written down, the bar (a left column in these glyphs) is turned into a top row.
   target = MakeImage(64, 64, 0);
@@ -278,19 +283,23 @@ TEST(RealFonts, IpaGothicGlyphsCoverTheirCellAndAdvanceByTheEm) {
   auto rasterizer = platform::GlyphRasterizer::Create(*catalog);
   FontTable fonts(*rasterizer);
   auto target = MakeImage(64, 64, 0);
-  EXPECT_EQ(DrawText(fonts, *target, 0, 0, false, 0, 0xFFFFFFFF, 32, 32, "あ"_sj), (TextExtent{32, 32}));
+  EXPECT_EQ(DrawText(fonts, *target, 0, 0, false, 0, 0xFFFFFFFF, 32, 32, "あ"_sj),
+            (TextExtent{32, 32}));
   std::set<uint32_t> alphas;
   for (uint32_t pixel : testing::Pixels(*target)) alphas.insert(pixel >> 24);
-  const std::set<uint32_t> levels = {0, 255 * 63 >> 8, 255 * 127 >> 8, 255 * 191 >> 8, 255 * 255 >> 8};
+  const std::set<uint32_t> levels = {0, 255 * 63 >> 8, 255 * 127 >> 8, 255 * 191 >> 8,
+                                     255 * 255 >> 8};
   EXPECT_TRUE(std::includes(levels.begin(), levels.end(), alphas.begin(), alphas.end()));
   EXPECT_GT(alphas.size(), 3u);
-  EXPECT_EQ(DrawText(fonts, *target, 0, 0, false, 0, 0xFFFFFFFF, 32, 32, "A"), (TextExtent{16, 32}));
+  EXPECT_EQ(DrawText(fonts, *target, 0, 0, false, 0, 0xFFFFFFFF, 32, 32, "A"),
+            (TextExtent{16, 32}));
   // Weight 700 on a face without a bold cut: a thicker outline, one pixel more advance.
   auto inked = [&](int font) {
     target = MakeImage(64, 64, 0);
     const TextExtent extent = DrawText(fonts, *target, 0, 0, false, font, 0xFFFFFFFF, 32, 32, "A");
     const auto pixels = testing::Pixels(*target);
-    return std::pair(extent, std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) { return p != 0; }));
+    return std::pair(
+        extent, std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) { return p != 0; }));
   };
   TSystemFont bold{.face = "ＭＳ ゴシック"_sj, .supersampling = 1};
   bold.layers[0] = {.colour = 0xFFFFFFFF, .weightStep = 3};
@@ -304,7 +313,8 @@ TEST(RealFonts, IpaGothicGlyphsCoverTheirCellAndAdvanceByTheEm) {
   EXPECT_GT(boldInk, regularInk);
   // A face no font answers to still draws, with the Japanese fallback.
   fonts.SetPlainSystemFont(1, "No Such Face", 0, false, 2);
-  EXPECT_EQ(DrawText(fonts, *target, 0, 0, false, 1, 0xFFFFFFFF, 32, 32, "あ"_sj), (TextExtent{32, 32}));
+  EXPECT_EQ(DrawText(fonts, *target, 0, 0, false, 1, 0xFFFFFFFF, 32, 32, "あ"_sj),
+            (TextExtent{32, 32}));
 }
 
 }  // namespace

@@ -19,19 +19,18 @@
 namespace nax {
 namespace {
 
+using testing::LargestAllocationDuring;
 using testing::MakeImage;
 using testing::Pixels;
-using testing::LargestAllocationDuring;
 using testing::ReadFixture;
 using text::operator""_sj;
 
 constexpr uint8_t kStartOfFrame[] = {0xFF, 0xC0};
 
 // The 5 × 3 pattern the bitmap fixtures were made from.
-const std::vector<uint32_t> kPattern = {
-    0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000,
-    0xFF808080, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF, 0xFF102030,
-    0xFF000000, 0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+const std::vector<uint32_t> kPattern = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000,
+                                        0xFF808080, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF, 0xFF102030,
+                                        0xFF000000, 0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
 
 std::vector<uint32_t> DecodedBitmap(const std::string& name) {
   auto picture = ReadBitmap(ReadFixture(name));
@@ -211,8 +210,7 @@ void AppendBigEndian(std::vector<uint8_t>& out, uint32_t value) {
 
 // A PNG of 8 × 8 pixels with a chunk of `type` after its header. The chunk holds `data`
 // and its length field says `claimed`; when the two differ the file ends with the data.
-std::vector<uint8_t> PngWithChunk(const char* type, std::vector<uint8_t> data,
-                                  uint32_t claimed) {
+std::vector<uint8_t> PngWithChunk(const char* type, std::vector<uint8_t> data, uint32_t claimed) {
   const std::vector<uint8_t> png = PngOf(0xFF336699);
   constexpr size_t kAfterHeader = 8 + 25;
   std::vector<uint8_t> file(png.begin(), png.begin() + kAfterHeader);
@@ -288,7 +286,7 @@ TEST(IconReader, TakesTheLargestPictureWithItsAlphaOrItsMask) {
   }
   std::vector<uint8_t> file = ReadFixture("masked4.ico");
   EXPECT_FALSE(ReadIcon(std::vector<uint8_t>(file.begin(), file.end() - 40)));  // entry cut short
-  file[2] = 2;  // a cursor file
+  file[2] = 2;                                                                  // a cursor file
   EXPECT_FALSE(ReadIcon(file));
   EXPECT_FALSE(ReadIcon(ReadFixture("pattern24.bmp")));
 }
@@ -330,7 +328,6 @@ std::vector<uint8_t> JpegOf(uint32_t colour) {
   image->SaveJpegToStream(out, 100);
   return out.Bytes();
 }
-
 
 std::vector<uint8_t> BmpOf(uint32_t colour) {
   MemoryStream out;

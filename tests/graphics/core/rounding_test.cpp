@@ -13,8 +13,13 @@ TEST(Rounding, NearestWithTiesToEvenAndDefinedForEveryInput) {
     int rounded;
   };
   const Row rows[] = {
-      {0.5, 0},          {1.5, 2},          {-0.5, 0},          {-2.5, -2},
-      {2.4999, 2},       {1e300, 1 << 30},  {-1e300, -(1 << 30)},
+      {0.5, 0},
+      {1.5, 2},
+      {-0.5, 0},
+      {-2.5, -2},
+      {2.4999, 2},
+      {1e300, 1 << 30},
+      {-1e300, -(1 << 30)},
       {std::numeric_limits<double>::quiet_NaN(), 0},
       {std::numeric_limits<double>::infinity(), 1 << 30},
   };

@@ -34,7 +34,7 @@ TEST(WriteToSurface, ConvertsToEachFormatInItsUnits) {
   };
   const Case cases[] = {
       {32, 0xFF00, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0}},  // pairs
-      {16, 0x07E0, {0xF800, 0x07E0, 0x001F, 0xFFFF, 0}},  // groups of four
+      {16, 0x07E0, {0xF800, 0x07E0, 0x001F, 0xFFFF, 0}},                  // groups of four
       {16, 0x03E0, {0x7C00, 0x03E0, 0x001F, 0x7FFF, 0}},
   };
   for (const Case& c : cases) {
@@ -43,8 +43,10 @@ TEST(WriteToSurface, ConvertsToEachFormatInItsUnits) {
     image->WriteToSurface({8, 2, 8 * bytes, memory.data(), c.bits, c.greenMask}, 0, 0,
                           {0, 0, 5, 2});
     std::vector<uint32_t> words;
-    if (bytes == 4) words = Words<uint32_t>(memory, 5);
-    else for (uint16_t w : Words<uint16_t>(memory, 5)) words.push_back(w);
+    if (bytes == 4)
+      words = Words<uint32_t>(memory, 5);
+    else
+      for (uint16_t w : Words<uint16_t>(memory, 5)) words.push_back(w);
     EXPECT_EQ(words, c.expected) << c.bits << " bits";
   }
   std::vector<uint8_t> memory(3 * 8 * 2, 0);
@@ -62,8 +64,8 @@ TEST(WriteToSurface, HalfFrameDrawingWritesOneParityOfSurfaceRows) {
   std::vector<uint32_t> memory(8, 0);
   image->WriteToSurface({2, 4, 8, reinterpret_cast<uint8_t*>(memory.data()), 32, 0}, 0, 0,
                         {0, 0, 2, 4}, {.rows = RowParity::kEven});
-  EXPECT_EQ(memory, (std::vector<uint32_t>{0xFF102030, 0xFF102030, 0, 0, 0xFF102030,
-                                           0xFF102030, 0, 0}));
+  EXPECT_EQ(memory,
+            (std::vector<uint32_t>{0xFF102030, 0xFF102030, 0, 0, 0xFF102030, 0xFF102030, 0, 0}));
 }
 
 }  // namespace

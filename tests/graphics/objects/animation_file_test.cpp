@@ -148,9 +148,9 @@ std::vector<uint8_t> Abmp7File(int32_t layerCount, const std::vector<uint8_t>& i
   motions.WriteShortString("*OnClick", 32);
   motions.WriteI32(layerCount);
   motions.WriteShortString("layer", 32);
-  WriteOldKey(motions, 0, 0x80112233, 3, 1);   // image, screen blend, fades its colour
-  WriteOldKey(motions, 100, 0x40445566, 5, 0);  // takes the previous key's meaning
-  WriteOldKey(motions, 200, 0xFF778899, 5, 0);  // add colour
+  WriteOldKey(motions, 0, 0x80112233, 3, 1);     // image, screen blend, fades its colour
+  WriteOldKey(motions, 100, 0x40445566, 5, 0);   // takes the previous key's meaning
+  WriteOldKey(motions, 200, 0xFF778899, 5, 0);   // add colour
   WriteOldKey(motions, 300, 0xFFAABBCC, 15, 0);  // fill tinted by multiply
   for (int i = 4; i < 32; ++i) WriteOldKey(motions, i * 100, 0xFF000000, 0, 0);
   MemoryStream out;

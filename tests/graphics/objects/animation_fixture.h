@@ -3,11 +3,11 @@
 
 #include <initializer_list>
 
-#include "graphics/core/image_cache.h"
 #include "data/shared_random.h"
-#include "sound/sound_cache.h"
+#include "graphics/core/image_cache.h"
 #include "graphics/objects/animation_bmp.h"
 #include "graphics/objects/animation_file.h"
+#include "sound/sound_cache.h"
 
 namespace nax::test {
 

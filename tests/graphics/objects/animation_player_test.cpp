@@ -53,8 +53,8 @@ TEST(AnimationPlayer, LoopsKeepTheOvershootUnlessLoopingToThemselves) {
 
 TEST(AnimationPlayer, MotionChangeBeyondTheMotionsStillAddsTheOvershootOnce) {
   AnimationFixture f;
-  ASSERT_TRUE(f.Load(OneMotion({Layer({Key(0), WithAction(Key(40), 5, 7), Key(5000)}),
-                                Layer({Key(0), Key(5000)})})));
+  ASSERT_TRUE(f.Load(OneMotion(
+      {Layer({Key(0), WithAction(Key(40), 5, 7), Key(5000)}), Layer({Key(0), Key(5000)})})));
   f.animation.SelectMotion(0);
   f.animation.AdvanceTime(50);
   EXPECT_EQ(f.Time(0), 60);  // 50 + the 10 ms overshoot
@@ -80,16 +80,15 @@ TEST(AnimationPlayer, MotionChangeSelectsTheTarget) {
 
 TEST(AnimationPlayer, TheLaterStartMarkerWins) {
   AnimationFixture f;
-  ASSERT_TRUE(f.Load(OneMotion({Layer({Key(0), WithAction(Key(300), 2), WithAction(Key(700), 2),
-                                       Key(1000)})})));
+  ASSERT_TRUE(f.Load(
+      OneMotion({Layer({Key(0), WithAction(Key(300), 2), WithAction(Key(700), 2), Key(1000)})})));
   f.animation.SelectMotion(0);
   EXPECT_EQ(f.Time(0), 700);
 }
 
 TEST(AnimationPlayer, LayersComeToRestOnTheirLastKeys) {
   AnimationFixture f;
-  ASSERT_TRUE(f.Load(OneMotion({Layer({Key(0), Key(100)}), Layer({Key(0), Key(300)}),
-                                Layer({})})));
+  ASSERT_TRUE(f.Load(OneMotion({Layer({Key(0), Key(100)}), Layer({Key(0), Key(300)}), Layer({})})));
   f.animation.SelectMotion(0);
   f.animation.AdvanceTime(200);
   EXPECT_EQ(f.Time(0), 100);
@@ -303,11 +302,9 @@ TEST(AnimationPlayer, EntryActionsSetWaitsAndClocks) {
     int32_t time1;  // layer 1, a plain 0..5000 ms layer
   };
   const Case cases[] = {
-      {"wait seconds", 6, 1, 50, 100},
-      {"wait hundredths", 10, 3, 70, 100},
+      {"wait seconds", 6, 1, 50, 100}, {"wait hundredths", 10, 3, 70, 100},
       {"seek all", 12, 2, 2060, 2060},  // 2000 + the 10 ms overshoot, then one step
-      {"align all", 13, 0, 100, 100},
-      {"stop all is running", 7, 0, 5000, 5000},
+      {"align all", 13, 0, 100, 100},  {"stop all is running", 7, 0, 5000, 5000},
   };
   for (const Case& c : cases) {
     AnimationFixture f;

@@ -65,7 +65,8 @@ TEST(KeyEvaluation, BeforeTheFirstKeyIsAllZero) {
 TEST(KeyStack, IgnoredPushIsMatchedByItsPop) {
   TKeyStack stack;
   EvaluatedKey parent{.x = 10, .mul = 0xFFFFFFFF, .alpha = 255};
-  for (int i = 0; i < TKeyStack::kCapacity + 1; ++i) stack.Push(i == 0 ? parent : EvaluatedKey{.mul = 0xFFFFFFFF, .alpha = 255});
+  for (int i = 0; i < TKeyStack::kCapacity + 1; ++i)
+    stack.Push(i == 0 ? parent : EvaluatedKey{.mul = 0xFFFFFFFF, .alpha = 255});
   for (int i = 0; i < TKeyStack::kCapacity; ++i) stack.Pop();
   EvaluatedKey child{.mul = 0xFFFFFFFF, .alpha = 255};
   stack.Apply(child);

@@ -112,12 +112,10 @@ Pixels ExpectedWork(const QuarterCase& c, int p, const Pixels& snapshot, const P
 }
 
 TEST_F(CompositorTest, FullScreenTransitionsAtQuarterPoints) {
-  const QuarterCase cases[] = {{"fade out of the snapshot", 2, 0},
-                               {"fade back into the snapshot", 3, 0},
-                               {"colour fade, alpha blend", 8, 0},
-                               {"colour fade, multiply", 8, 2},
-                               {"colour fade, add", 8, 6},
-                               {"colour fade, selector that draws nothing", 8, 9}};
+  const QuarterCase cases[] = {
+      {"fade out of the snapshot", 2, 0}, {"fade back into the snapshot", 3, 0},
+      {"colour fade, alpha blend", 8, 0}, {"colour fade, multiply", 8, 2},
+      {"colour fade, add", 8, 6},         {"colour fade, selector that draws nothing", 8, 9}};
   for (const QuarterCase& c : cases) {
     for (int t : {0, 250, 500, 750}) {
       graphic_.ResetAll();
@@ -147,7 +145,8 @@ TEST_F(CompositorTest, WipeFromAGradientRuleSwitchesTheBrightestPixelsFirst) {
   // The shown colour is what the display takes: alpha is left out.
   const TARGB8888& shown = graphic_.PresentedPicture();
   EXPECT_NEAR(int(shown.Pixel(kW - 2, 3) & 0xFF), int(kAfter & 0xFF), 2);
-  EXPECT_NEAR(int(shown.Pixel(kW - 2, 3) >> 16 & 0xFF), int(kAfter >> 16 & 0xFF), 2);  // the wipe is exact to 1/128
+  EXPECT_NEAR(int(shown.Pixel(kW - 2, 3) >> 16 & 0xFF), int(kAfter >> 16 & 0xFF),
+              2);  // the wipe is exact to 1/128
   EXPECT_EQ(shown.Pixel(0, 3) & 0xFFFFFF, kBefore & 0xFFFFFF);
   graphic_.Update(500);
   EXPECT_EQ(graphic_.Kind(), TransitionKind::kNone);
@@ -333,8 +332,8 @@ TEST_F(CompositorTest, DamagedStateLoadsAsSomethingDefined) {
   constexpr size_t kKindOffset = 4 + 1 + 128;
   constexpr size_t kDurationOffset = kKindOffset + 1 + 4;
   for (const auto& [stored, expected] : {std::pair{6, TransitionKind::kFadeOut},
-                                       {7, TransitionKind::kFadeBack},
-                                       {77, TransitionKind::kNone}}) {
+                                         {7, TransitionKind::kFadeBack},
+                                         {77, TransitionKind::kNone}}) {
     std::vector<uint8_t> bytes = saved.Bytes();
     bytes[kKindOffset] = uint8_t(stored);
     bytes[kDurationOffset + 3] = 0x80;  // a negative duration
