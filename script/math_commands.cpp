@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "data/runtime_random.h"
+#include "graphics/core/rounding.h"
 #include "script/command_context.h"
 #include "script/command_rows.h"
 
@@ -15,13 +16,6 @@ namespace {
 
 constexpr int kSteps = 1024;
 constexpr uint32_t kDefaultRandomRange = 0xFFFFFF;
-
-// Rounded to the nearest integer (ties to even), clamped to 32 bits; NaN gives 0.
-int32_t ToInteger(double value) {
-  if (std::isnan(value)) return 0;
-  const double clamped = std::clamp(value, double(INT32_MIN), double(INT32_MAX));
-  return static_cast<int32_t>(std::nearbyint(clamped));
-}
 
 const std::array<float, kSteps>& SineTable() {
   static const std::array<float, kSteps> table = [] {
@@ -38,7 +32,7 @@ size_t StepOf(int32_t angle) {
   return static_cast<size_t>(step & (kSteps - 1));
 }
 
-int32_t TableThousandths(size_t step) { return ToInteger(1000.0 * SineTable()[step]); }
+int32_t TableThousandths(size_t step) { return RoundToInt32(1000.0 * SineTable()[step]); }
 
 // A[r]: the step of the slope r / 1024 within the first eighth of the circle.
 const std::array<int32_t, kSteps + 1>& SlopeTable() {
@@ -103,13 +97,13 @@ void Square(CommandContext& context, const CommandPiece& line) {
 
 void SquareRoot(CommandContext& context, const CommandPiece& line) {
   const int32_t a = Argument(context, line, 1);
-  ReturnInteger(context, a < 0 ? 0 : ToInteger(std::sqrt(double(a))));
+  ReturnInteger(context, a < 0 ? 0 : RoundToInt32(std::sqrt(double(a))));
 }
 
 void Power(CommandContext& context, const CommandPiece& line) {
   const int32_t a = Argument(context, line, 1);
   const int32_t b = Argument(context, line, 2);
-  ReturnInteger(context, ToInteger(std::pow(double(a), double(b))));
+  ReturnInteger(context, RoundToInt32(std::pow(double(a), double(b))));
 }
 
 // Over the arguments written; none gives 0.
@@ -133,7 +127,7 @@ void Cosine(CommandContext& context, const CommandPiece& line) {
 }
 
 void Tangent(CommandContext& context, const CommandPiece& line) {
-  ReturnInteger(context, ToInteger(1000.0 * std::tan(Argument(context, line, 1) / 1000.0)));
+  ReturnInteger(context, RoundToInt32(1000.0 * std::tan(Argument(context, line, 1) / 1000.0)));
 }
 
 void Direction(CommandContext& context, const CommandPiece& line) {
@@ -169,7 +163,7 @@ int32_t ReversedCosineThousandths(int32_t angle) {
 int32_t DirectionThousandths(int32_t x, int32_t y) {
   if (x == 0 && y == 0) return 0;
   const int32_t step = DirectionStep(x, y) % kSteps;
-  return ToInteger(step * 1000.0 * std::numbers::pi / 512);
+  return RoundToInt32(step * 1000.0 * std::numbers::pi / 512);
 }
 
 std::unique_ptr<ObjectCommands> MakeMathCommands() { return std::make_unique<MathCommands>(); }

@@ -18,6 +18,12 @@ inline int RoundToInt(double value) {
   return int(std::nearbyint(value));
 }
 
+// The same rounding, saturating at the ends of the 32-bit range.
+inline int32_t RoundToInt32(double value) {
+  if (std::isnan(value)) return 0;
+  return int32_t(std::nearbyint(std::clamp(value, double(INT32_MIN), double(INT32_MAX))));
+}
+
 inline int32_t SaturatedAdd(int32_t a, int32_t b) {
   return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
 }

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "data/data_lookup.h"
 #include "data/memory_stream.h"
@@ -12,6 +11,7 @@
 #include "data/shared_random.h"
 #include "graphics/core/argb_image.h"
 #include "graphics/core/png_writer.h"
+#include "graphics/core/rounding.h"
 #include "text/sjis.h"
 
 namespace nax {
@@ -25,13 +25,6 @@ constexpr uint32_t kCacheKeyLimit = 16777215;
 constexpr size_t kLongName = 128;
 constexpr size_t kShortName = 64;
 constexpr size_t kReservedTail = 1656;
-
-int32_t RoundEven(double value) {
-  if (std::isnan(value)) return 0;
-  double limited = std::clamp(value, double(std::numeric_limits<int32_t>::min()),
-                              double(std::numeric_limits<int32_t>::max()));
-  return int32_t(std::nearbyint(limited));
-}
 
 // Positions from save data or scripts may be anything: offsets are taken in 64 bits and
 // kept within a range far off any screen, where the animation's own offsets cannot overflow.
@@ -108,25 +101,25 @@ int32_t EaseMove(int32_t from, int32_t to, int kind, int64_t d, SharedRandom& ra
   auto mix = [&](double e) { return a * (1 - e) + b * e; };
   switch (kind) {
     case 1:
-      return RoundEven(mix(t));
+      return RoundToInt32(mix(t));
     case 2: {
       double u = 1 - t;
-      return RoundEven((u * u * u * a + (3 * t * t * t - 6 * t * t + 4) * a +
-                        (-3 * t * t * t + 3 * t * t + 3 * t + 1) * b + t * t * t * b) /
-                       6);
+      return RoundToInt32((u * u * u * a + (3 * t * t * t - 6 * t * t + 4) * a +
+                           (-3 * t * t * t + 3 * t * t + 3 * t + 1) * b + t * t * t * b) /
+                          6);
     }
     case 3:
-      return RoundEven(mix(1 - std::pow(1 - t, 2.4)));
+      return RoundToInt32(mix(1 - std::pow(1 - t, 2.4)));
     case 4:
-      return RoundEven(mix(std::pow(t, 2.4)));
+      return RoundToInt32(mix(std::pow(t, 2.4)));
     case 5: {
       double m = b - a, t2 = t * t, t3 = t2 * t;
-      return RoundEven((2 * t3 - 3 * t2 + 1) * a + (t3 - 2 * t2 + t) * m + (-2 * t3 + 3 * t2) * b +
-                       (t3 - t2) * m);
+      return RoundToInt32((2 * t3 - 3 * t2 + 1) * a + (t3 - 2 * t2 + t) * m +
+                          (-2 * t3 + 3 * t2) * b + (t3 - t2) * m);
     }
     case 6: {
       int32_t r = random.Draw(40);
-      return RoundEven(mix(1 - std::pow(1 - t, 2.4)) + double(r - 20) * (1 - t));
+      return RoundToInt32(mix(1 - std::pow(1 - t, 2.4)) + double(r - 20) * (1 - t));
     }
     default:
       return to;
@@ -178,7 +171,7 @@ void TImageLib::Update(uint32_t, int64_t elapsed) {
   x_ = EaseMove(from_[0], to_[0], easing_, d, random);
   y_ = EaseMove(from_[1], to_[1], easing_, d, random);
   double t = double(std::clamp<int64_t>(d, 0, 1024)) / 1024.0;
-  z_ = RoundEven(double(from_[2]) * (1 - t) + double(to_[2]) * t);
+  z_ = RoundToInt32(double(from_[2]) * (1 - t) + double(to_[2]) * t);
   alphaRemaining_ = int32_t(std::max<int64_t>(0, int64_t(alphaRemaining_) - elapsed));
   int64_t a = alphaTotal_ <= 0 ? 1024 : 1024 - int64_t(alphaRemaining_) * 1024 / alphaTotal_;
   alpha_ = EaseMove(alphaFrom_, alphaTo_, 1, a, random);

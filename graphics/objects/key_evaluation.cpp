@@ -2,22 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "data/shared_random.h"
+#include "graphics/core/rounding.h"
 
 namespace nax {
 namespace {
 
-// Rounds to nearest, ties to even, saturating at the 32-bit range.
+// Rounds to nearest, ties to even, wide enough for the unsigned 32-bit range.
 int64_t RoundWide(float value) {
   if (std::isnan(value)) return 0;
   constexpr float kLimit = 4.0e9f;
   return std::llrint(std::clamp(value, -kLimit, kLimit));
-}
-
-int32_t Round32(float value) {
-  return int32_t(std::clamp<int64_t>(RoundWide(value), INT32_MIN, INT32_MAX));
 }
 
 float Mix(float from, float to, float d) { return from * (1 - d) + to * d; }
@@ -192,7 +188,7 @@ uint32_t LinearValue(uint32_t from, uint32_t to, float f) {
 }  // namespace
 
 int32_t Ease(uint8_t easing, const EasingPoints& points, float f, SharedRandom& random) {
-  return Round32(EasedValue(easing, points, f, random));
+  return RoundToInt32(EasedValue(easing, points, f, random));
 }
 
 int32_t BlendMode(uint8_t selector) { return selector <= 6 ? selector + 2 : 2; }

@@ -26,6 +26,20 @@ TEST(Rounding, NearestWithTiesToEvenAndDefinedForEveryInput) {
   for (const Row& row : rows) EXPECT_EQ(RoundToInt(row.value), row.rounded) << row.value;
 }
 
+TEST(Rounding, ToInt32SaturatesAtTheEndsOfTheRange) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  struct Row {
+    double value;
+    int32_t rounded;
+  };
+  const Row rows[] = {
+      {2.5, 2},      {-3.5, -4},     {2147483647.4, kMax},
+      {1e300, kMax}, {-1e300, kMin}, {std::numeric_limits<double>::quiet_NaN(), 0},
+  };
+  for (const Row& row : rows) EXPECT_EQ(RoundToInt32(row.value), row.rounded) << row.value;
+}
+
 TEST(Rounding, SumsStopAtTheEndsOfTheRange) {
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
