@@ -40,7 +40,8 @@ class NoSound final : public ScriptSound {
 };
 
 // No compositor: the cells are dropped and the frame is the cleared screen. The "eff" and
-// "cam" objects command a compositor and a camera that nobody shows.
+// "cam" objects command a compositor and a camera that nobody shows; the compositor's
+// pictures are only made for a script that uses it.
 class NoStage final : public ScriptStage {
  public:
   static constexpr uint32_t kClearedScreen = 0xFF000000;
@@ -56,12 +57,16 @@ class NoStage final : public ScriptStage {
     if (!screen.Empty()) screen.FillRect({0, 0, screen.Width(), screen.Height()}, kClearedScreen);
   }
   void SuspendUpdates(bool) override {}
-  TNaxGraphic& Compositor() override { return compositor_; }
+  TNaxGraphic& Compositor() override {
+    if (!compositor_)
+      compositor_ = std::make_unique<TNaxGraphic>([](RowParity, bool, int) {}, nullptr);
+    return *compositor_;
+  }
   TCamera& Camera() override { return camera_; }
 
  private:
   TARGB8888CellDraw cells_;
-  TNaxGraphic compositor_{[](RowParity, bool, int) {}, nullptr};
+  std::unique_ptr<TNaxGraphic> compositor_;
   SharedRandom random_;
   TCamera camera_{random_};
 };
