@@ -7,6 +7,8 @@
 #include "graphics/core/png_writer.h"
 #include "graphics/screen/camera.h"
 #include "graphics/screen/compositor.h"
+#include "script/objects/object_manager.h"
+#include "script/objects/object_types.h"
 #include "tests/script/scene_objects/scene_fixture.h"
 
 namespace nax::testing {
@@ -166,13 +168,17 @@ TEST_F(ScreenCommandsTest, SettingsAreAnsweredAndChannelsOutsideTheBanksRefused)
   EXPECT_EQ(Integer(), 0);
 }
 
+// The display objects are handed the camera's place before they advance, and draw shifted
+// by it below the fixed layers.
 TEST_F(ScreenCommandsTest, TheCameraMovesEasesAndResets) {
+  ASSERT_TRUE(script_->Objects().Add(
+      std::make_unique<TNaxObjectDataCustom>("picture", object_type::kImage, 1)));
   ASSERT_TRUE(Run("\\scp,cam\\p,100,50,0"));
   Step(16);
   ASSERT_TRUE(Run("\\?p"));
   EXPECT_EQ(Integer(0), 100);
   EXPECT_EQ(Integer(1), 50);
-  EXPECT_EQ(stage_->CameraOffset(), (ScreenPoint{100, 50}));
+  EXPECT_EQ(script_->Objects().Find("picture")->Offset(), (ScreenPoint{100, 50}));
   ASSERT_TRUE(Run("\\mm,1\\?mm"));
   EXPECT_EQ(Integer(), 1);
   ASSERT_TRUE(Run("\\p,200,0,1000"));
