@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "graphics/core/rounding.h"
 #include "script/objects/object_manager.h"
 #include "tests/script/scene_objects/scene_fixture.h"
 
@@ -51,6 +52,13 @@ TEST_F(SoundCommandsTest, ALoopedStreamPlaysOnWithoutASeam) {
   ASSERT_TRUE(Run("\\scp,snd[3]\\l,\"loop.ogg\"\\p,1"));
   EXPECT_EQ(Ask("\\?p"), 2);
   Listen(4500);
+  // The level heard now, in 256ths, for both sides and for one; none on a silent channel.
+  for (int which : {2, 0}) {
+    const int32_t level = Ask("\\?nv," + std::to_string(which));
+    EXPECT_GT(level, 0);
+    EXPECT_EQ(level, RoundToInt32(256 * sound_->StreamLevel(3, which)));
+  }
+  EXPECT_EQ(Ask("\\scp,snd[4]\\?nv,2"), 0);
   const std::vector<int16_t> played = Played();
   const size_t start = kLeadInFrames * 2;
   ASSERT_GT(played.size(), start + 44100 * 8);
