@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "graphics/screen/camera.h"
@@ -129,14 +130,6 @@ constexpr CommandRow<EffectCommand> kEffectCommands[] = {
     {PackCommandCode("?sc"), LipSyncChannelQuery},
 };
 
-class EffectCommands final : public ObjectCommands {
- public:
-  bool Execute(CommandContext& context, TNaxObjectDataCustom&, const CommandPiece& line) override {
-    return RunCommandRow<EffectCommand>(kEffectCommands, line.code, context.Stage().Compositor(),
-                                        context, line);
-  }
-};
-
 // ---- "cam" ----
 
 using CameraCommand = void (*)(TCamera& camera, CommandContext& context, const CommandPiece& line);
@@ -167,18 +160,35 @@ constexpr CommandRow<CameraCommand> kCameraCommands[] = {
     {PackCommandCode("?mm"), CameraEasingQuery},
 };
 
-class CameraCommands final : public ObjectCommands {
+// Every object reaches its part of the screen beside the objects the commands act on.
+template <typename Part>
+class StageCommands final : public ObjectCommands {
  public:
+  using Command = void (*)(Part& part, CommandContext& context, const CommandPiece& line);
+  using Select = Part& (*)(ScriptStage& stage);
+
+  StageCommands(Select select, std::span<const CommandRow<Command>> rows)
+      : select_(select), rows_(rows) {}
+
   bool Execute(CommandContext& context, TNaxObjectDataCustom&, const CommandPiece& line) override {
-    return RunCommandRow<CameraCommand>(kCameraCommands, line.code, context.Stage().Camera(),
-                                        context, line);
+    return RunCommandRow<Command>(rows_, line.code, select_(context.Stage()), context, line);
   }
+
+ private:
+  Select select_;
+  std::span<const CommandRow<Command>> rows_;
 };
 
 }  // namespace
 
-std::unique_ptr<ObjectCommands> MakeEffectCommands() { return std::make_unique<EffectCommands>(); }
+std::unique_ptr<ObjectCommands> MakeEffectCommands() {
+  return std::make_unique<StageCommands<TNaxGraphic>>(
+      [](ScriptStage& stage) -> TNaxGraphic& { return stage.Compositor(); }, kEffectCommands);
+}
 
-std::unique_ptr<ObjectCommands> MakeCameraCommands() { return std::make_unique<CameraCommands>(); }
+std::unique_ptr<ObjectCommands> MakeCameraCommands() {
+  return std::make_unique<StageCommands<TCamera>>(
+      [](ScriptStage& stage) -> TCamera& { return stage.Camera(); }, kCameraCommands);
+}
 
 }  // namespace nax
