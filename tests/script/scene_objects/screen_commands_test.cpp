@@ -208,5 +208,20 @@ TEST_F(ScreenCommandsTest, RedirectedObjectsCommandTheGameScreen) {
   EXPECT_EQ(stage_->CameraOffset(), (ScreenPoint{7, 8}));
 }
 
+// An interpreter built without a screen still takes every command, on a stand-in.
+TEST_F(ScreenCommandsTest, WithoutAScreenTheCommandsActOnAStandIn) {
+  ScriptCollaborators bare = services_;
+  bare.stage = nullptr;
+  TNaxScript other(*lookup_, log_, bare);
+  InstallSceneObjects(other.Types(), *sound_, movie_);
+  ASSERT_TRUE(other.Init());
+  ASSERT_TRUE(other.RunLine("\\scp,eff\\bg,$10\\c\\?c"));
+  EXPECT_EQ(other.Evaluate("ResultInt[0]").integer, 1);
+  EXPECT_TRUE(other.RunLine("\\fdi,0,100\\fdo,2,50,$FF000000\\scp,cam\\p,1,2,0"));
+  other.Step(100, true);
+  other.Compose(RowParity::kEvery, true, TNaxScript::kNoLayerLimit);
+  EXPECT_EQ(Compositor().Background(), 0xFF000000u) << "the game's screen is not touched";
+}
+
 }  // namespace
 }  // namespace nax::testing
