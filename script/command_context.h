@@ -24,6 +24,7 @@ class Clock;
 
 class DataLookup;
 class RuntimeRandom;
+class ScriptStage;
 class SharedRandom;
 class TNaxObjectManager;
 class TNaxPath;
@@ -96,6 +97,8 @@ class CommandContext {
   virtual bool SharesRootObjects() const = 0;
   // The path list file names resolve through: the root's while shared.
   virtual TNaxPath& PathList() = 0;
+  // The screen and camera beside the objects commands act on: the root's while shared.
+  virtual ScriptStage& Stage() = 0;
   // The reader of this interpreter's script files, with its text replacements.
   virtual TNaxReader& Reader() = 0;
   virtual const DataLookup& Data() const = 0;

@@ -257,6 +257,10 @@ void TNaxScript::ResetCellDrawing() { collaborators_.stage->ResetCells(); }
 
 TNaxPath& TNaxScript::PathList() { return state_.sharedObjects ? Root().pathList_ : pathList_; }
 
+ScriptStage& TNaxScript::Stage() {
+  return *(state_.sharedObjects ? Root() : *this).collaborators_.stage;
+}
+
 void TNaxScript::AddCatalogue(std::unique_ptr<CommandCatalogue> catalogue) {
   if (catalogue) catalogues_.push_back(std::move(catalogue));
 }

@@ -166,6 +166,7 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
   bool SharesRootObjects() const override { return state_.sharedObjects; }
   // The path list commands resolve file names through: the root's while shared.
   TNaxPath& PathList() override;
+  ScriptStage& Stage() override;
   const DataLookup& Data() const override { return data_; }
   platform::Clock& Clock() override { return *collaborators_.clock; }
   RuntimeRandom& Random() override { return *collaborators_.random; }

@@ -28,7 +28,9 @@ class SharedRandom;
 class SystemDialogs;
 class TARGB8888;
 class TBRegExp;
+class TCamera;
 class TLabelLog;
+class TNaxGraphic;
 class TNaxScript;
 class TScriptReplaceDLL;
 struct TSystemData;
@@ -97,6 +99,9 @@ class ScriptStage {
   virtual void BuildFrame(TARGB8888& screen, RowParity rows, int32_t layerLimit) = 0;
   // A fast run to a line holds the compositor's visible changes back until it ends.
   virtual void SuspendUpdates(bool suspended) = 0;
+  // What the "eff" and "cam" objects command.
+  virtual TNaxGraphic& Compositor() = 0;
+  virtual TCamera& Camera() = 0;
 };
 
 // The interpreter's own images over the scene: the wait cursor, the notice image and the

@@ -6,6 +6,8 @@
 #include "engine/message_table.h"
 #include "engine/system_data.h"
 #include "graphics/core/cell_list.h"
+#include "graphics/screen/camera.h"
+#include "graphics/screen/compositor.h"
 #include "platform/clock.h"
 #include "plugins/regexp/regexp.h"
 #include "plugins/replace/script_replace.h"
@@ -37,7 +39,9 @@ class NoSound final : public ScriptSound {
   void SuspendUpdates(bool) override {}
 };
 
-// No compositor: the cells are dropped and the frame is the cleared screen.
+// No compositor: the cells are dropped and the frame is the cleared screen. The "eff" and
+// "cam" objects command a compositor and a camera that nobody shows; the compositor's
+// pictures are only made for a script that uses it.
 class NoStage final : public ScriptStage {
  public:
   static constexpr uint32_t kClearedScreen = 0xFF000000;
@@ -53,9 +57,18 @@ class NoStage final : public ScriptStage {
     if (!screen.Empty()) screen.FillRect({0, 0, screen.Width(), screen.Height()}, kClearedScreen);
   }
   void SuspendUpdates(bool) override {}
+  TNaxGraphic& Compositor() override {
+    if (!compositor_)
+      compositor_ = std::make_unique<TNaxGraphic>([](RowParity, bool, int) {}, nullptr);
+    return *compositor_;
+  }
+  TCamera& Camera() override { return camera_; }
 
  private:
   TARGB8888CellDraw cells_;
+  std::unique_ptr<TNaxGraphic> compositor_;
+  SharedRandom random_;
+  TCamera camera_{random_};
 };
 
 class NoOverlays final : public ScriptOverlays {

@@ -7,6 +7,7 @@
 #include "engine/voice_list.h"
 #include "platform/diagnostics.h"
 #include "script/engine_state_commands.h"
+#include "script/scene_objects/scene_objects.h"
 #include "services/backlog_objects.h"
 #include "services/input_objects.h"
 #include "shell/apply_fonts.h"
@@ -112,6 +113,7 @@ void TNaxSystem::InstallObjectClasses(ObjectTypeRegistry& types, TNaxSystemKey& 
   InstallEngineStateCommands(
       types, {engine_.settings, engine_.defaults, readLog_, fileLog_, fileLogWatch_});
   types.SetHandler(object_type::kLog, MakeBacklogCommands(backlog_));
+  InstallSceneObjects(types, *sound_, movie_);
 }
 
 bool TNaxSystem::Setup() {

@@ -15,6 +15,7 @@
 #include "engine/debug_data.h"
 #include "engine/engine.h"
 #include "script/interpreter.h"
+#include "script/scene_objects/movie_placeholder.h"
 #include "services/backlog_records.h"
 #include "services/input_state.h"
 #include "services/system_keys.h"
@@ -81,6 +82,8 @@ class TNaxSystem {
   TNaxScript& GameScript() { return *gameScript_; }
   // The sound channels (after Setup).
   TSound& Sound() { return *sound_; }
+  // The movie player's state, which a saved game keeps.
+  MoviePlaceholder& Movie() { return movie_; }
 
   // The window's close box: true when the window may close now.
   bool CloseRequested();
@@ -141,6 +144,7 @@ class TNaxSystem {
   TLabelLog fileLog_;
   TFileLogWatch fileLogWatch_;
   TNaxLogData backlog_;
+  MoviePlaceholder movie_;
   TInput input_;
   TNaxSystemKey gameKeys_;
   TNaxSystemKey systemKeys_;

@@ -22,8 +22,8 @@ class CompositorStage final : public ScriptStage {
 
   // Set once the interpreter exists: freezes and thumbnails recompose through it.
   void SetComposeHook(ComposeHook hook) { compose_ = std::move(hook); }
-  TNaxGraphic& Compositor() { return compositor_; }
-  TCamera& Camera() { return camera_; }
+  TNaxGraphic& Compositor() override { return compositor_; }
+  TCamera& Camera() override { return camera_; }
 
   void Reset() override;
   void ResetCells() override { compositor_.Cells().ClearAll(); }

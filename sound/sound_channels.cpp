@@ -162,6 +162,11 @@ int TSound::EffectState(int channel) const {
   return effect ? effect->State() : kSoundEmpty;
 }
 
+EffectRecord TSound::EffectSettings(int channel) const {
+  const TDSound* effect = Effect(channel);
+  return effect ? effect->SavedRecord() : EffectRecord();
+}
+
 void TSound::ClearEffect(int channel) {
   if (TDSound* effect = Effect(channel)) effect->Clear();
 }
@@ -230,6 +235,16 @@ int TSound::StreamVolume(int channel) const {
 int32_t TSound::StreamPositionMs(int channel) const {
   const TSSound* stream = Stream(channel);
   return stream ? stream->PositionMs() : 0;
+}
+
+double TSound::StreamHeardSeconds(int channel) const {
+  const TSSound* stream = Stream(channel);
+  return stream ? stream->HeardPositionSeconds() : 0.0;
+}
+
+StreamRecord TSound::StreamSettings(int channel) const {
+  const TSSound* stream = Stream(channel);
+  return stream ? stream->SavedRecord() : StreamRecord();
 }
 
 double TSound::StreamPositionSeconds(int channel) const {

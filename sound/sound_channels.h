@@ -84,6 +84,8 @@ class TSound {
   void SetEffectVolume(int channel, int volume);
   int EffectVolume(int channel) const;
   int EffectState(int channel) const;
+  // What the channel was last told (name, volume, group ...), as it would be saved.
+  EffectRecord EffectSettings(int channel) const;
   void ClearEffect(int channel);
   void SwapEffects(int a, int b);
 
@@ -103,6 +105,9 @@ class TSound {
   int StreamVolume(int channel) const;
   int32_t StreamPositionMs(int channel) const;
   double StreamPositionSeconds(int channel) const;
+  // The position being heard now, behind the decoder by what the ring still holds.
+  double StreamHeardSeconds(int channel) const;
+  StreamRecord StreamSettings(int channel) const;
   double StreamLengthSeconds(int channel) const;
   double StreamLevel(int channel, int which) const;
   void ClearStream(int channel);

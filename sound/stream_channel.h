@@ -48,6 +48,7 @@ class TSSound {
   int32_t PositionMs() const;
   double LengthSeconds() const { return decoder_->Length(); }
   double PositionSeconds() const { return decoder_->Position(); }
+  double HeardPositionSeconds() const { return decoder_->HeardPosition(); }
   double Level(int which) const { return decoder_->Level(which); }
   int Group() const { return record_.group; }
   int32_t Actor() const { return record_.actor; }

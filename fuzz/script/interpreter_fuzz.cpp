@@ -16,12 +16,17 @@
 #include "engine/system_data.h"
 #include "engine/system_dialogs.h"
 #include "fuzz/script/fuzz_game.h"
+#include "platform/clock.h"
+#include "platform/headless/audio.h"
 #include "platform/headless/dialogs.h"
 #include "plugins/regexp/regexp.h"
 #include "script/engine_state_commands.h"
 #include "script/interpreter.h"
+#include "script/scene_objects/movie_placeholder.h"
+#include "script/scene_objects/scene_objects.h"
 #include "services/backlog_objects.h"
 #include "services/backlog_records.h"
+#include "sound/sound_channels.h"
 #include "tests/script/test_commands.h"
 #include "text/sjis.h"
 
@@ -40,6 +45,11 @@ struct Game : nax::fuzzing::FuzzGame {
   nax::TLabelLog fileLog;
   nax::TFileLogWatch fileLogWatch;
   nax::TNaxLogData backlog;
+  // The sound objects' channels, on a device whose clock stands still: nothing is mixed.
+  nax::platform::VirtualClock clock;
+  nax::platform::HeadlessAudio audio{clock, nullptr};
+  nax::TSound sound{audio, *lookup, [this] { return uint32_t(clock.NowMs()); }, 16384};
+  nax::MoviePlaceholder movie;
 };
 
 Game& TheGame() {
@@ -84,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   nax::InstallEngineStateCommands(
       script.Types(), {game.settings, game.settings, readLog, game.fileLog, game.fileLogWatch});
   script.Types().SetHandler(nax::object_type::kLog, nax::MakeBacklogCommands(game.backlog));
+  nax::InstallSceneObjects(script.Types(), game.sound, game.movie);
   if (!script.Init()) return 0;
   script.RunLine("\\go,\"@@top\",\"0.s\"");
   script.State().pieceBudget = budget;
@@ -109,5 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   saved.Seek(0);
   script.Thread().Load(saved);
   script.Reset();
+  game.sound.ClearAll();
+  game.movie.Reset();
   return 0;
 }

@@ -18,6 +18,7 @@ class TCamera {
 
   void MoveTo(int32_t x, int32_t y, int32_t time);
   void SetEasing(uint8_t kind) { easing_ = kind; }
+  uint8_t Easing() const { return easing_; }
   void Update(int32_t step);
   int32_t X() const { return x_; }
   int32_t Y() const { return y_; }

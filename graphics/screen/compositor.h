@@ -51,7 +51,9 @@ class TNaxGraphic {
   int ScreenWidth() const { return width_; }
   int ScreenHeight() const { return height_; }
   void SetBackground(uint32_t colour) { background_ = colour | 0xFF000000u; }
+  uint32_t Background() const { return background_; }
   void RequestAfterimage(bool on) { afterimage_ = on; }
+  bool AfterimageRequested() const { return afterimage_; }
   TARGB8888CellDraw& Cells() { return cells_; }
 
   void Compose(RowParity rows, int depthLimit);
@@ -70,6 +72,7 @@ class TNaxGraphic {
 
   // Channels the transition animation plays its sounds on.
   void SetSoundChannels(uint8_t first, uint8_t second) { soundChannels_ = {first, second}; }
+  std::array<uint8_t, 2> SoundChannels() const { return soundChannels_; }
   // The state block, then the snapshot while a transition holds one and the screen, as
   // JPEG pictures. Loading replaces every transition field; false on a damaged record.
   bool SaveState(MemoryStream& stream);

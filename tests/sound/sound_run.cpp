@@ -44,8 +44,9 @@ std::string SoundRun::FinishBytes() {
   return platform::testing::ReadFixture(temp_.path() / "out.wav");
 }
 
-std::vector<int16_t> SoundRun::Finish() {
-  const std::string bytes = FinishBytes();
+std::vector<int16_t> SoundRun::Finish() { return RecordedSamples(FinishBytes()); }
+
+std::vector<int16_t> RecordedSamples(const std::string& bytes) {
   std::vector<int16_t> samples(bytes.size() > kWavHeaderBytes ? (bytes.size() - kWavHeaderBytes) / 2
                                                               : 0);
   std::memcpy(samples.data(), bytes.data() + kWavHeaderBytes, samples.size() * 2);

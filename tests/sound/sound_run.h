@@ -48,6 +48,9 @@ class SoundRun {
   std::unique_ptr<TSound> sound_;
 };
 
+// The interleaved samples of a WAV file the headless device recorded.
+std::vector<int16_t> RecordedSamples(const std::string& wavBytes);
+
 // What a sound decodes to on an effect channel.
 std::vector<int16_t> DecodedEffect(const OggRecipe& recipe);
 
