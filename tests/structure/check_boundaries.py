@@ -4,7 +4,7 @@ libraries is read with `nm -u`: a call of the operating system (files, environme
 processes, libraries loaded at run time, the terminal) or of SDL, FFmpeg, Dear ImGui,
 FreeType or fontconfig fails the check unless ALLOWED below lets that source file make it.
 Whatever the spelling in the source (a macro, an alias, a using-declaration), the symbol the
-compiler left is what counts. Usage: check_boundaries.py BUILD_DIR"""
+compiler left is what counts. Usage: check_boundaries.py BUILD_DIR SOURCE_DIR"""
 import fnmatch
 import pathlib
 import re
@@ -70,6 +70,7 @@ def source_of(object_file):
 
 def main():
     build = pathlib.Path(sys.argv[1])
+    sources = pathlib.Path(sys.argv[2])
     faults = []
     objects = sorted(build.glob("**/CMakeFiles/nax_*.dir/**/*.o"))
     if not objects:
@@ -79,6 +80,8 @@ def main():
         source = source_of(object_file.relative_to(build))
         if not source.split("/")[0] in ENGINE_FOLDERS:
             continue  # third-party code compiled into a library of ours
+        if not (sources / source).exists():
+            continue  # left in the build folder by a source file since renamed or removed
         granted = allowed_families(source)
         symbols = subprocess.run(["nm", "-u", "--format=just-symbols", str(object_file)],
                                  capture_output=True, text=True, check=True).stdout.split()
