@@ -10,6 +10,7 @@
 #include "services/backlog_objects.h"
 #include "services/input_objects.h"
 #include "shell/apply_fonts.h"
+#include "shell/display_mode.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
 
@@ -297,7 +298,7 @@ void TNaxSystem::ActOnRequest(TNaxScript& script) {
       SetMode(EngineMode::kBacklog);
       break;
     case request::kFullScreen:
-      platform_.display().SetFullScreen(!platform_.display().IsFullScreen());
+      ToggleFullScreen(engine_);
       break;
     case request::kApplySettings:
       ApplySettings();
@@ -380,9 +381,8 @@ void TNaxSystem::CloseSystemScript() {
 }
 
 void TNaxSystem::Minimise() {
-  platform::Display& display = platform_.display();
-  if (display.IsFullScreen()) display.SetFullScreen(false);
-  display.Minimise();
+  if (platform_.display().IsFullScreen()) ToggleFullScreen(engine_);
+  platform_.display().Minimise();
 }
 
 void TNaxSystem::SetActive(bool active) {
@@ -396,6 +396,9 @@ void TNaxSystem::ApplySettings() {
   ApplyFonts(engine_.settings, engine_.fonts, engine_.data);
   sound_->SetPlayerGroupVolumes(PlayerGroupVolumes(engine_.settings));
   ApplyCacheLimits();
+  if ((engine_.settings.settings.fullScreen == 1) != platform_.display().IsFullScreen()) {
+    ApplyDisplayMode(engine_);
+  }
 }
 
 RowParity TNaxSystem::InterlacedRows() const {
@@ -420,7 +423,7 @@ CompositorStage* TNaxSystem::StageOf(const TNaxScript& script) const {
 void TNaxSystem::Present(bool full) {
   platform::Display& display = platform_.display();
   TNaxScript& script = CurrentScript();
-  if (!display.IsOpen()) return;
+  if (!display.IsOpen() || !SurfacesReady()) return;
   CompositorStage* stage = StageOf(script);
   if (stage != nullptr && !script.DebugRunActive()) {
     full = full || stage != lastPresented_;
@@ -432,6 +435,18 @@ void TNaxSystem::Present(bool full) {
   const TARGB8888& screen = script.Screen();
   if (screen.Empty()) return;
   display.Present({screen.Pixels(), size_t(screen.Width()) * size_t(screen.Height())});
+}
+
+// A device that lost its surfaces gets them back when the window is in front again; one
+// that cannot ends the program.
+bool TNaxSystem::SurfacesReady() {
+  platform::Display& display = platform_.display();
+  if (!display.SurfacesLost()) return true;
+  if (!display.State().active) return false;
+  if (display.RestoreSurfaces()) return true;
+  engine_.dialogs.MessageBox1FromTable("BackBufferResetERROR");
+  SetMode(EngineMode::kExit);
+  return false;
 }
 
 // ---- Window events ----

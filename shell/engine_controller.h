@@ -112,6 +112,8 @@ class TNaxSystem {
   void CloseSystemScript();
   void Minimise();
   void ApplyCacheLimits();
+  // False when nothing can be presented now (and the program ends if that lasts).
+  bool SurfacesReady();
   // With Interlace on, the rows of this frame's parity; otherwise every row.
   RowParity InterlacedRows() const;
   // The compositor and camera the interpreter draws through.

@@ -158,6 +158,7 @@ void TNaxGraphic::ComposeWorkPicture(int progress, RowParity rows) {
 }
 
 void TNaxGraphic::Present(platform::Display& display, bool full, RowParity rows) {
+  display.SetBarColour(background_ & 0xFFFFFFu);
   if (IsFullScreenEffect()) {
     const platform::BackSurface back = display.LockBackSurface();
     if (back.pixels != nullptr) {

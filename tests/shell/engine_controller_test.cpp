@@ -49,7 +49,8 @@ class EngineControllerTest : public ::testing::Test {
     WriteFixture(data_ / "System" / "etc" / "Game.dat", gameDat);
     WriteFixture(
         data_ / "System" / "etc" / "Message.Dat",
-        "APPCLOSE_Text=close?\nAPPCLOSE_Exit=exit\nAPPCLOSE_Cancel=cancel\nAPPCLOSE_Reset=title\n");
+        "APPCLOSE_Text=close?\nAPPCLOSE_Exit=exit\nAPPCLOSE_Cancel=cancel\nAPPCLOSE_Reset=title\n"
+        "FullScreenError=no full screen\nBackBufferResetERROR=no surfaces\n");
     WriteFixture(data_ / "StartUp.s",
                  "@@reset\n@@top\n" + std::string(topLines) + "\n@@halt\n\\jmp,@@halt\n");
     WriteFixture(data_ / "SysStartUp.s", "@@menu\n@@halt\n\\jmp,@@halt\n");
@@ -170,6 +171,53 @@ TEST_F(EngineControllerTest, ACloseEventLabelOpensTheSystemThreadInstead) {
   NextFrame();
   EXPECT_FALSE(controller_->CloseRequested());
   EXPECT_EQ(controller_->Mode(), EngineMode::kSystemThread);
+}
+
+TEST_F(EngineControllerTest, TheFullScreenSettingFollowsTheModeTheRequestsGive) {
+  StartGame("\\req,5\n\\req,24\n\\req,6");
+  auto& display = static_cast<platform::HeadlessDisplay&>(platform_->display());
+  const int32_t& setting = engine_->settings.settings.fullScreen;
+  NextFrame();
+  EXPECT_TRUE(display.IsFullScreen());
+  EXPECT_EQ(setting, 1);
+  NextFrame();  // minimising leaves full screen first
+  EXPECT_FALSE(display.IsFullScreen());
+  EXPECT_TRUE(display.State().minimised);
+  EXPECT_EQ(setting, 0);
+  display.Restore();
+  engine_->settings.settings.fullScreen = 1;
+  NextFrame();  // applying the settings puts the changed mode into effect
+  EXPECT_TRUE(display.IsFullScreen());
+  EXPECT_EQ(dialogLog_.str(), "");
+}
+
+TEST_F(EngineControllerTest, ARefusedFullScreenSaysSoAndStaysInAWindow) {
+  StartGame("\\req,5");
+  auto& display = static_cast<platform::HeadlessDisplay&>(platform_->display());
+  display.SetDesktopSize(0, 0);
+  NextFrame();
+  EXPECT_FALSE(display.IsFullScreen());
+  EXPECT_EQ(engine_->settings.settings.fullScreen, 0);
+  EXPECT_NE(dialogLog_.str().find("no full screen"), std::string::npos) << dialogLog_.str();
+  EXPECT_EQ(controller_->Mode(), EngineMode::kGameThread);
+}
+
+TEST_F(EngineControllerTest, LostSurfacesComeBackInFrontAndEndTheProgramIfTheyCannot) {
+  StartGame("");
+  auto& display = static_cast<platform::HeadlessDisplay&>(platform_->display());
+  NextFrame();
+  display.LoseSurfaces(/*restorable=*/true);
+  display.SetActive(false);
+  NextFrame();
+  EXPECT_TRUE(display.SurfacesLost());  // behind other windows: left for later
+  display.SetActive(true);
+  EXPECT_EQ(NextFrame(), EngineMode::kGameThread);
+  EXPECT_FALSE(display.SurfacesLost());
+  EXPECT_EQ(dialogLog_.str(), "");
+
+  display.LoseSurfaces(/*restorable=*/false);
+  EXPECT_EQ(NextFrame(), EngineMode::kExit);
+  EXPECT_NE(dialogLog_.str().find("no surfaces"), std::string::npos) << dialogLog_.str();
 }
 
 // An icon file holding one 16 × 16 PNG picture.
