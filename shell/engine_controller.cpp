@@ -52,6 +52,15 @@ std::array<int, 3> PlayerGroupVolumes(const TSystemData& data) {
           level(player.seVolume, data.game.mulSEVolume, player.seMute)};
 }
 
+// What display objects are made with. No animation sounds yet: the sound channels have no
+// adapter for them.
+ImageServices ImageServicesOf(Engine& engine) {
+  return {{engine.embeddedImages, engine.embeddedSounds, engine.sharedRandom, nullptr,
+           engine.settings.settings.messageAlpha},
+          engine.data,
+          engine.random};
+}
+
 }  // namespace
 
 TNaxSystem::TNaxSystem(Engine& engine, bool debug)
@@ -91,8 +100,8 @@ std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNax
   collaborators.screenHeight = engine_.settings.game.screenHeight;
   collaborators.random = &engine_.random;
   collaborators.sharedRandom = &engine_.sharedRandom;
-  stage = std::make_unique<CompositorStage>(engine_.data, engine_.sharedRandom,
-                                            collaborators.screenWidth, collaborators.screenHeight);
+  stage = std::make_unique<CompositorStage>(ImageServicesOf(engine_), collaborators.screenWidth,
+                                            collaborators.screenHeight);
   collaborators.stage = stage.get();
   auto script = std::make_unique<TNaxScript>(engine_.data, engine_.errors, collaborators);
   stage->SetComposeHook([raw = script.get()](RowParity rows, bool overlays, int32_t limit) {

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "data/data_lookup.h"
-#include "data/memory_stream.h"
-
 namespace nax {
 
 namespace {
@@ -20,14 +17,13 @@ int ToCellLimit(int32_t layerLimit) {
 
 }  // namespace
 
-CompositorStage::CompositorStage(const DataLookup& data, SharedRandom& random, int width,
-                                 int height)
+CompositorStage::CompositorStage(const ImageServices& services, int width, int height)
     : compositor_(
           [this](RowParity rows, bool overlays, int depthLimit) {
             if (compose_) compose_(rows, overlays, ToScriptLimit(depthLimit));
           },
-          [&data](std::string_view name) { return data.LoadGameData(name); }),
-      camera_(random) {
+          services),
+      camera_(services.animation.random) {
   compositor_.SetScreenSize(width, height);
 }
 

@@ -10,15 +10,14 @@
 
 namespace nax {
 
-class DataLookup;
-class SharedRandom;
-
 class CompositorStage final : public ScriptStage {
  public:
   // The interpreter's frame composition (rows, with overlays, layer limit or -1 for none).
   using ComposeHook = std::function<void(RowParity rows, bool overlays, int32_t layerLimit)>;
 
-  CompositorStage(const DataLookup& data, SharedRandom& random, int width, int height);
+  // `services`: what the transition object is made with; the camera shakes by its shared
+  // random sequence.
+  CompositorStage(const ImageServices& services, int width, int height);
 
   // Set once the interpreter exists: freezes and thumbnails recompose through it.
   void SetComposeHook(ComposeHook hook) { compose_ = std::move(hook); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/data_lookup.h"
 #include "data/memory_stream.h"
 #include "data/serializer.h"
 #include "graphics/core/pixel.h"
@@ -44,8 +45,13 @@ bool IsOutOfSnapshot(TransitionKind kind) {
 
 }  // namespace
 
-TNaxGraphic::TNaxGraphic(RedrawHook redraw, DataLoader loader)
-    : redraw_(std::move(redraw)), loader_(std::move(loader)) {
+// The snapshot's cache name is this compositor's own: the game's and the system's
+// transitions may run side by side. Being made up ("$$$"), it leaves the cache when let go.
+TNaxGraphic::TNaxGraphic(RedrawHook redraw, const ImageServices& services)
+    : redraw_(std::move(redraw)),
+      data_(services.data),
+      transition_(services),
+      snapshotKey_("$$$transition" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".bmp") {
   SetScreenSize(800, 600);
 }
 
@@ -125,7 +131,10 @@ void TNaxGraphic::AddTransitionCells(int progress) {
         cells_.AddFill(0, 0, BlendMode(), FadeColour(progress), 0, depth_, width_, height_);
       }
       break;
-    default:  // an animated transition's object draws itself among the objects
+    case TransitionKind::kAnimation:
+      transition_.Draw(cells_, ~0u, 0, 0);
+      break;
+    default:
       break;
   }
 }
@@ -188,8 +197,11 @@ void TNaxGraphic::Update(int32_t step) {
     elapsed_ = int32_t(std::min<int64_t>(int64_t(elapsed_) + step, duration_));
   }
   if (kind_ == TransitionKind::kAnimation) {
-    // Without a transition object there is no animation to wait for.
-    kind_ = TransitionKind::kNone;
+    transition_.Update(~0u, step);
+    // An object that shows nothing (no such file) would never play to its end.
+    if (!transition_.Visible() || transition_.Animation().IsFinished()) {
+      kind_ = TransitionKind::kNone;
+    }
     return;
   }
   if (elapsed_ < duration_) return;
@@ -207,6 +219,7 @@ void TNaxGraphic::Update(int32_t step) {
 }
 
 void TNaxGraphic::Start(TransitionKind kind, int32_t duration, int32_t depth) {
+  transition_.Reset();
   ruleName_.clear();
   kind_ = kind;
   depth_ = depth;
@@ -216,6 +229,7 @@ void TNaxGraphic::Start(TransitionKind kind, int32_t duration, int32_t depth) {
 }
 
 void TNaxGraphic::Freeze(int32_t depth) {
+  transition_.Reset();
   if (kind_ == TransitionKind::kFreeze) return;
   // The snapshot is what lies below the depth; the screen then shows everything again.
   redraw_(RowParity::kEvery, true, depth);
@@ -242,6 +256,7 @@ void TNaxGraphic::StartFromSnapshot(bool back, int32_t duration, int32_t depth,
     if (back) return;
     Start(TransitionKind::kAnimation, duration, depth);
     ruleName_ = rule;
+    StartAnimation();
   } else {
     Start(back ? TransitionKind::kWipeBack : TransitionKind::kWipeOut, duration, depth);
     ruleName_ = rule;
@@ -249,9 +264,26 @@ void TNaxGraphic::StartFromSnapshot(bool back, int32_t duration, int32_t depth,
   }
 }
 
+void TNaxGraphic::StartAnimation() {
+  if (!transition_.SetImage(ruleName_)) return;
+  transition_.MoveTo(0, 0, kTransitionDepth, 0);
+  GiveSnapshotToAnimation();
+  transition_.SetMotion(0, true);
+  transition_.SetSoundChannel(soundChannels_[0]);
+  transition_.SetLipSyncChannel(soundChannels_[1]);
+  transition_.Show();
+}
+
+void TNaxGraphic::GiveSnapshotToAnimation() {
+  MemoryStream bitmap;
+  if (!snapshot_.SaveBmpToStream(bitmap)) return;
+  bitmap.Seek(0);
+  transition_.Animation().ReplaceImage(0, &bitmap, snapshotKey_);
+}
+
 // Brighter rule pixels get a higher alpha, so they are the last to leave the snapshot.
 void TNaxGraphic::LoadRuleMap() {
-  const std::unique_ptr<MemoryStream> stream = loader_ ? loader_(ruleName_) : nullptr;
+  const std::unique_ptr<MemoryStream> stream = data_.LoadGameData(ruleName_);
   if (stream == nullptr) return;
   TARGB8888 rule;
   if (!rule.LoadFromStream(*stream, ruleName_).Loaded()) return;
@@ -273,6 +305,7 @@ void TNaxGraphic::EndTransition() {
     CopyPicture(work_, cells_.Screen(), Visible());
   }
   cells_.InvalidateAll();
+  transition_.Reset();
   kind_ = TransitionKind::kNone;
   ruleName_.clear();
   elapsed_ = duration_ = 0;
@@ -319,6 +352,7 @@ bool TNaxGraphic::LoadState(MemoryStream& stream) {
   background_ |= kOpaqueBlack;
   NormaliseLoadedKind();
   if (kind_ == TransitionKind::kWipeOut || kind_ == TransitionKind::kWipeBack) LoadRuleMap();
+  if (kind_ == TransitionKind::kAnimation) GiveSnapshotToAnimation();
   cells_.InvalidateAll();
   redrawNeeded_ = true;
   return true;
@@ -343,6 +377,11 @@ void TNaxGraphic::SyncState(Serializer& serializer) {
   serializer.Bool(snapshotSaved);
   serializer.Bool(screenSaved);
   serializer.Zeros(kStateZeros);
+  if (serializer.Ok()) {
+    MemoryStream& stream = serializer.Stream();
+    serializer.Check(serializer.IsReading() ? transition_.LoadState(stream)
+                                            : transition_.SaveState(stream));
+  }
   SyncPicture(serializer, snapshotSaved, "Capture.jpg", snapshot_);
   SyncPicture(serializer, screenSaved, "Buffer.jpg", cells_.Screen());
 }

@@ -2,14 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <utility>
 #include <vector>
 
-#include "data/data_lookup.h"
-#include "data/shared_random.h"
-#include "platform/files.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/graphics/objects/display_fixture.h"
 
 namespace nax {
 namespace {
@@ -17,11 +13,7 @@ namespace {
 class ScriptStageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(temp.path() / "game");
-    files = platform::FileSystem::Open(temp.path() / "game", temp.path() / "write", nullptr);
-    ASSERT_TRUE(files);
-    lookup = std::make_unique<DataLookup>(*files, (temp.path() / "mounts").native());
-    stage = std::make_unique<CompositorStage>(*lookup, random, 16, 8);
+    stage = std::make_unique<CompositorStage>(world.Image(), 16, 8);
     stage->SetComposeHook([this](RowParity, bool overlays, int32_t limit) {
       calls.emplace_back(overlays, limit);
       stage->BuildFrame(screen, RowParity::kEvery, limit);
@@ -29,10 +21,7 @@ class ScriptStageTest : public ::testing::Test {
     screen.SetSize(16, 8);
   }
 
-  platform::testing::TempFolder temp;
-  std::unique_ptr<platform::FileSystem> files;
-  std::unique_ptr<DataLookup> lookup;
-  SharedRandom random;
+  test::DisplayFixture world;
   std::unique_ptr<CompositorStage> stage;
   TARGB8888 screen;
   std::vector<std::pair<bool, int32_t>> calls;

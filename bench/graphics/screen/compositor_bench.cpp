@@ -8,6 +8,7 @@
 
 #include "graphics/screen/compositor.h"
 #include "platform/headless/display.h"
+#include "tests/graphics/objects/display_fixture.h"
 
 namespace nax {
 namespace {
@@ -30,7 +31,8 @@ struct Scene {
   TARGB8888 background, window;
   TARGB8888 sprites[3];
   platform::HeadlessDisplay display;
-  TNaxGraphic graphic{[](RowParity, bool, int) {}, nullptr};
+  test::DisplayFixture world;
+  TNaxGraphic graphic{[](RowParity, bool, int) {}, world.Image()};
   int shift = 0;
 
   Scene() {
