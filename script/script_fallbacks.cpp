@@ -37,21 +37,16 @@ class NoSound final : public ScriptSound {
   void SuspendUpdates(bool) override {}
 };
 
-// No compositor: the cells are dropped and the frame is the cleared screen.
+// No compositor: the cells are dropped.
 class NoStage final : public ScriptStage {
  public:
-  static constexpr uint32_t kClearedScreen = 0xFF000000;
-
   void Reset() override { cells_.ClearAll(); }
   void ResetCells() override { cells_.ClearAll(); }
   void AdvanceCamera(int32_t) override {}
   ScreenPoint CameraOffset() const override { return {}; }
   void AdvanceCompositor(int32_t) override {}
   TARGB8888CellDraw& Cells() override { return cells_; }
-  void BuildFrame(TARGB8888& screen, RowParity, int32_t) override {
-    cells_.ClearAll();
-    if (!screen.Empty()) screen.FillRect({0, 0, screen.Width(), screen.Height()}, kClearedScreen);
-  }
+  void BuildFrame(RowParity, int32_t) override { cells_.ClearAll(); }
   void SuspendUpdates(bool) override {}
 
  private:
@@ -65,7 +60,7 @@ class NoOverlays final : public ScriptOverlays {
   void Draw(TARGB8888CellDraw&) override {}
   void StartSceneSkip() override {}
   void AdvanceSceneSkip(int32_t) override {}
-  void DrawSceneSkip(TARGB8888&) override {}
+  void DrawSceneSkip(TARGB8888CellDraw&) override {}
 };
 
 class NoPlugins final : public ObjectPluginHost {

@@ -423,27 +423,19 @@ void TNaxSystem::ApplyCacheLimits() {
   engine_.embeddedSounds.SetLimit(std::min(bytes / 6, kLargestSoundCache));
 }
 
-CompositorStage* TNaxSystem::StageOf(const TNaxScript& script) const {
-  return &script == gameScript_.get() ? gameStage_.get() : systemStage_.get();
+CompositorStage& TNaxSystem::StageOf(const TNaxScript& script) const {
+  return &script == gameScript_.get() ? *gameStage_ : *systemStage_;
 }
 
 // The compositor writes only the rows its last frame changed, so a frame after another
-// compositor's (or after the scene-skip picture) is written whole.
+// compositor's is written whole.
 void TNaxSystem::Present(bool full) {
   platform::Display& display = platform_.display();
-  TNaxScript& script = CurrentScript();
   if (!display.IsOpen() || !SurfacesReady()) return;
-  CompositorStage* stage = StageOf(script);
-  if (stage != nullptr && !script.DebugRunActive()) {
-    full = full || stage != lastPresented_;
-    stage->Compositor().Present(display, full, full ? RowParity::kEvery : InterlacedRows());
-    lastPresented_ = stage;
-    return;
-  }
-  lastPresented_ = nullptr;
-  const TARGB8888& screen = script.Screen();
-  if (screen.Empty()) return;
-  display.Present({screen.Pixels(), size_t(screen.Width()) * size_t(screen.Height())});
+  CompositorStage& stage = StageOf(CurrentScript());
+  full = full || &stage != lastPresented_;
+  stage.Compositor().Present(display, full, full ? RowParity::kEvery : InterlacedRows());
+  lastPresented_ = &stage;
 }
 
 // A device that lost its surfaces gets them back when the window is in front again; one

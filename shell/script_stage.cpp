@@ -1,7 +1,5 @@
 #include "shell/script_stage.h"
 
-#include <algorithm>
-
 namespace nax {
 
 namespace {
@@ -32,14 +30,8 @@ void CompositorStage::Reset() {
   compositor_.ResetAll();
 }
 
-void CompositorStage::BuildFrame(TARGB8888& screen, RowParity rows, int32_t layerLimit) {
+void CompositorStage::BuildFrame(RowParity rows, int32_t layerLimit) {
   compositor_.Compose(rows, ToCellLimit(layerLimit));
-  const TARGB8888& shown = compositor_.PresentedPicture();
-  const int width = std::min({screen.Width(), shown.Width(), compositor_.ScreenWidth()});
-  const int height = std::min({screen.Height(), shown.Height(), compositor_.ScreenHeight()});
-  if (screen.Empty() || shown.Empty()) return;
-  for (int y = 0; y < height; ++y) std::copy_n(shown.Row(y), width, screen.Row(y));
-  screen.MarkChanged();
 }
 
 }  // namespace nax

@@ -30,9 +30,9 @@ class CompositorStage final : public ScriptStage {
   ScreenPoint CameraOffset() const override { return {camera_.X(), camera_.Y()}; }
   void AdvanceCompositor(int32_t elapsedMs) override { compositor_.Update(elapsedMs); }
   TARGB8888CellDraw& Cells() override { return compositor_.Cells(); }
-  void BuildFrame(TARGB8888& screen, RowParity rows, int32_t layerLimit) override;
-  // A fast run shows the scene-skip image instead of composing, so nothing is held back.
-  void SuspendUpdates(bool) override {}
+  void BuildFrame(RowParity rows, int32_t layerLimit) override;
+  // Only the scene-skip image shows during a fast run: no transition runs over it.
+  void SuspendUpdates(bool suspended) override { compositor_.HoldTransitions(suspended); }
 
  private:
   ComposeHook compose_;

@@ -229,6 +229,7 @@ void TNaxGraphic::Start(TransitionKind kind, int32_t duration, int32_t depth) {
 }
 
 void TNaxGraphic::Freeze(int32_t depth) {
+  if (held_) return;
   transition_.Reset();
   if (kind_ == TransitionKind::kFreeze) return;
   // The snapshot is what lies below the depth; the screen then shows everything again.
@@ -250,6 +251,7 @@ void TNaxGraphic::CrossFadeBack(int32_t duration, int32_t depth, std::string_vie
 
 void TNaxGraphic::StartFromSnapshot(bool back, int32_t duration, int32_t depth,
                                     std::string_view rule) {
+  if (held_) return;
   if (rule.empty()) {
     Start(back ? TransitionKind::kFadeBack : TransitionKind::kFadeOut, duration, depth);
   } else if (text::ToLower(text::ExtensionOf(rule)) == ".b") {
@@ -292,6 +294,7 @@ void TNaxGraphic::LoadRuleMap() {
 }
 
 void TNaxGraphic::ColourFade(int32_t duration, int32_t depth, int mode, uint32_t colour) {
+  if (held_) return;
   Start(TransitionKind::kColourFade, duration, depth);
   colourFrom_ = colourTo_;
   colourTo_ = colour;
@@ -315,6 +318,11 @@ void TNaxGraphic::EndTransition() {
   afterimage_ = false;
   FillPicture(snapshot_, kOpaqueBlack);
   FillPicture(work_, kOpaqueBlack);
+}
+
+void TNaxGraphic::HoldTransitions(bool held) {
+  if (held && !held_) EndTransition();
+  held_ = held;
 }
 
 void TNaxGraphic::ResetAll() {

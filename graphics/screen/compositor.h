@@ -70,6 +70,8 @@ class TNaxGraphic {
   void ColourFade(int32_t duration, int32_t depth, int mode, uint32_t colour);
   void EndTransition();
   void ResetAll();
+  // While held, nothing is laid over the frame: a running transition ends and none starts.
+  void HoldTransitions(bool held);
 
   // The transition animation's channels: the effect channel it plays its sounds on and the
   // stream channel its lip-sync follows.
@@ -128,6 +130,7 @@ class TNaxGraphic {
   uint8_t colourMode_ = 0;
   std::array<uint8_t, 2> soundChannels_{};
   int32_t depth_ = kFullScreen;
+  bool held_ = false;
 };
 
 }  // namespace nax

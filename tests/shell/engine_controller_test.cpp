@@ -305,6 +305,32 @@ TEST_F(EngineControllerTest, ScreenCapturesAreVirtualFiles) {
   EXPECT_FALSE(engine_->data.LoadGameData("$$$gamethreadimage,0.png"));
 }
 
+// Under a freeze the display shows the frozen picture, not the live screen below it.
+TEST_F(EngineControllerTest, AThreadImageIsThePresentedFrameAtTheGamesSize) {
+  StartGame("", std::string(kGameDat) + "ScreenWidth=64\nScreenHeight=48\n");
+  TNaxGraphic& compositor =
+      static_cast<CompositorStage&>(*controller_->GameScript().Collaborators().stage).Compositor();
+  compositor.SetBackground(0x336699);
+  NextFrame();
+  compositor.Freeze(TNaxGraphic::kFullScreen);
+  compositor.SetBackground(0x996633);
+  NextFrame();
+  auto bitmap = engine_->data.LoadGameData("$$$gamethreadimage,0.bmp");
+  ASSERT_TRUE(bitmap);
+  TARGB8888 capture;
+  ASSERT_TRUE(capture.LoadFromStream(*bitmap, "capture.bmp").Loaded());
+  ASSERT_EQ(capture.Width(), 64);
+  ASSERT_EQ(capture.Height(), 48);
+  const auto frame = static_cast<platform::HeadlessDisplay&>(platform_->display()).LastFrame();
+  ASSERT_EQ(frame.size(), 64u * 48u);
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      ASSERT_EQ(capture.Pixel(x, y), frame[size_t(y * 64 + x)] | 0xFF000000u) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(capture.Pixel(63, 47), 0xFF336699u);
+}
+
 TEST_F(EngineControllerTest, FileImportReadsAFileFromOutsideTheGame) {
   StartGame("");
   TempFolder outside;
