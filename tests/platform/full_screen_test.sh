@@ -11,9 +11,10 @@ start_program "$probe" "$work" toggle
 wait_for "$work/ready"
 window="$(xdotool search --sync --name '^nax window probe$' | head -n 1)"
 
-xwd -silent -id "$window" | convert xwd:- "$work/screen.png"
+shown=0
+window_shows "$window" "$work/expected.ppm" || shown=$?
 touch "$work/seen"
-if ! compare -metric AE "$work/screen.png" "$work/expected.ppm" "$work/difference.png" 2>"$work/differing"; then
+if [ "$shown" != 0 ]; then
   echo "after full screen and back the window does not show the frame: $(cat "$work/differing") pixels differ" >&2
   exit 1
 fi

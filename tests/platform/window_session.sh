@@ -31,6 +31,11 @@ wait_for() {  # FILE: one the program writes
   return 1
 }
 
+window_shows() {  # WINDOW EXPECTED_IMAGE: true when they match; else the count is in $work/differing
+  xwd -silent -id "$1" | convert xwd:- "$work/screen.png"
+  compare -metric AE "$work/screen.png" "$2" "$work/difference.png" 2>"$work/differing"
+}
+
 finish_program() {  # ends with the program's exit status
   local status=0
   wait "$program_pid" || status=$?

@@ -12,8 +12,7 @@ start_program "$probe" "$work"
 wait_for "$work/ready"
 window="$(xdotool search --sync --name '^nax window probe$' | head -n 1)"
 
-xwd -silent -id "$window" | convert xwd:- "$work/screen.png"
-if ! compare -metric AE "$work/screen.png" "$work/expected.ppm" "$work/difference.png" 2>"$work/differing"; then
+if ! window_shows "$window" "$work/expected.ppm"; then
   echo "the window does not show the presented frame: $(cat "$work/differing") pixels differ" >&2
   exit 1
 fi

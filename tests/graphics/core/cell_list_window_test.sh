@@ -12,9 +12,10 @@ start_program "$probe" "$work"
 wait_for "$work/ready"
 window="$(xdotool search --sync --name '^nax cell list probe$' | head -n 1)"
 sleep 0.3
-xwd -silent -id "$window" | convert xwd:- "$work/screen.png"
+shown=0
+window_shows "$window" "$work/expected.ppm" || shown=$?
 touch "$work/done"
-if ! compare -metric AE "$work/screen.png" "$work/expected.ppm" "$work/difference.png" 2>"$work/differing"; then
+if [ "$shown" != 0 ]; then
   echo "the window does not show the headless frame: $(cat "$work/differing") pixels differ" >&2
   exit 1
 fi
