@@ -166,7 +166,7 @@ TEST_F(CompositorTest, WipeFromAGradientRuleSwitchesTheBrightestPixelsFirst) {
 TEST_F(CompositorTest, AnimatedTransitionShowsTheSnapshotAboveEverythingUntilItsAnimationEnds) {
   UseAnimatedTransition();
   const Pixels snapshot = FreezeAndChange(kEveryDepth);
-  withOverlay_ = true;  // the message window at 400 stays below the animation
+  withOverlay_ = true;                      // the message window at 400 stays below the animation
   graphic_.CrossFade(5000, 300, "wipe.b");  // its depth is the object's, whatever is asked
   graphic_.Update(500);
   Scene();
