@@ -11,11 +11,6 @@ start_program "$probe" "$work" toggle
 wait_for "$work/ready"
 window="$(xdotool search --sync --name '^nax window probe$' | head -n 1)"
 
-shown=0
-window_shows "$window" "$work/expected.ppm" || shown=$?
-touch "$work/seen"
-if [ "$shown" != 0 ]; then
-  echo "after full screen and back the window does not show the frame: $(cat "$work/differing") pixels differ" >&2
-  exit 1
-fi
+expect_window_shows "$window" "$work/expected.ppm" \
+  "after full screen and back the window does not show the frame" "$work/seen"
 finish_program
