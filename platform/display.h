@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/letterbox.h"
+
 namespace nax::platform {
 
 // A line of text drawn over the frame in the window (the stop and error screens), with its
@@ -75,8 +77,20 @@ class Display {
   virtual void SetCaption(std::string_view cp932) = 0;
   // 0xAARRGGBB pixels, rows top-down.
   virtual void SetIcon(std::span<const uint32_t> pixels, int width, int height) = 0;
-  virtual void SetFullScreen(bool on) = 0;
+  // Full screen takes the whole desktop at its own resolution, the frame scaled with its
+  // aspect kept; leaving it gives the window back its size and place. False when the mode
+  // could not be had: the window then stays as it was.
+  virtual bool SetFullScreen(bool on) = 0;
   virtual bool IsFullScreen() const = 0;
+  // Where the frame sits in what the window shows, in the window's pointer coordinates.
+  virtual Letterbox PointerBox() const = 0;
+  // The colour (0xRRGGBB) of the bars beside a frame scaled into another shape.
+  virtual void SetBarColour(uint32_t colour) = 0;
+  // The graphics device can drop what it holds (a driver reset): until restored, nothing
+  // reaches the screen. Restoring sends the whole back surface again; false when the
+  // device cannot be had back.
+  virtual bool SurfacesLost() const = 0;
+  virtual bool RestoreSurfaces() = 0;
   virtual WindowState State() const = 0;
   virtual void Minimise() = 0;
   virtual void Restore() = 0;

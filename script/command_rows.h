@@ -13,6 +13,14 @@ struct CommandRow {
   Handler run;
 };
 
+template <typename Handler>
+bool HasCommandRow(std::span<const CommandRow<Handler>> rows, int32_t code) {
+  for (const CommandRow<Handler>& row : rows) {
+    if (row.code == code) return true;
+  }
+  return false;
+}
+
 // False when no row has the code.
 template <typename Handler, typename... Arguments>
 bool RunCommandRow(std::span<const CommandRow<Handler>> rows, int32_t code,

@@ -50,7 +50,6 @@ TNaxScript::TNaxScript(const DataLookup& data, ErrorLog& log,
   catalogues_.push_back(MakeControlFlowCommands());
   catalogues_.push_back(MakeJumpCommands());
   catalogues_.push_back(MakeGeneralCommands());
-  screen_.SetSize(collaborators.screenWidth, collaborators.screenHeight);
 }
 
 TNaxScript::~TNaxScript() = default;
@@ -216,15 +215,16 @@ void TNaxScript::Yield() {
 // ---- The frame ----
 
 void TNaxScript::Compose(RowParity rows, bool overlays, int32_t layerLimit) {
+  ScriptStage* stage = collaborators_.stage;
   if (debugRun_.active) {
-    collaborators_.overlays->DrawSceneSkip(screen_);
+    collaborators_.overlays->DrawSceneSkip(stage->Cells());
+    stage->BuildFrame(rows, kNoLayerLimit);
     return;
   }
-  ScriptStage* stage = collaborators_.stage;
   if (state_.readMode == ReadMode::kWindowHidden) overlays = false;
   if (overlays) collaborators_.overlays->Draw(stage->Cells());
   objects_.Draw(stage->Cells(), state_.outputMask, kDisplayKinds, overlays);
-  stage->BuildFrame(screen_, rows, layerLimit);
+  stage->BuildFrame(rows, layerLimit);
 }
 
 // ---- Services for commands ----

@@ -87,7 +87,8 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
 
   // ---- Running ----
   void Step(int32_t elapsedMs, bool processInput);
-  // Into Screen(): the objects and overlays through the stage, or a cleared screen.
+  // The overlays and the objects into the stage's cells, rendered there; during a run to a
+  // line only the scene-skip image.
   void Compose(RowParity rows, bool overlays, int32_t layerLimit);
   // Runs the "\"-separated commands of a line at once (how the controller starts scripts);
   // false when any of them was refused or failed.
@@ -125,8 +126,6 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
   void FreezeOneStep() override { freezeSteps_ = 2; }
   // Played by the notice image on the next step.
   void SetNoticeLabel(std::string label) { noticeLabel_ = std::move(label); }
-  // The composed frame, of the game's screen size.
-  const TARGB8888& Screen() const { return screen_; }
 
   // ---- What commands use ----
   // At the current routine depth.
@@ -263,7 +262,6 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
   std::vector<std::unique_ptr<CommandCatalogue>> catalogues_;
   ScriptStateRecord state_ = ScriptStateRecord::AfterReset();
   SessionState session_;
-  TARGB8888 screen_;
 
   uint8_t request_ = 0;
   std::string requestLabel_;

@@ -95,12 +95,13 @@ class ScriptStage {
   virtual void AdvanceCompositor(int32_t elapsedMs) = 0;
   // The cell list the frame is collected in.
   virtual TARGB8888CellDraw& Cells() = 0;
-  // Renders the cells with the running transition into `screen`.
-  virtual void BuildFrame(TARGB8888& screen, RowParity rows, int32_t layerLimit) = 0;
+  // Renders the cells with the running transition into the compositor's own screen.
+  virtual void BuildFrame(RowParity rows, int32_t layerLimit) = 0;
   // A fast run to a line holds the compositor's visible changes back until it ends.
   virtual void SuspendUpdates(bool suspended) = 0;
-  // What the "eff" and "cam" objects command.
-  virtual TNaxGraphic& Compositor() = 0;
+  // What the "eff" and "cam" objects command; no compositor (null) when the interpreter
+  // shows nothing.
+  virtual TNaxGraphic* Compositor() = 0;
   virtual TCamera& Camera() = 0;
 };
 
@@ -119,7 +120,7 @@ class ScriptOverlays {
   virtual void Draw(TARGB8888CellDraw& cells) = 0;
   virtual void StartSceneSkip() = 0;
   virtual void AdvanceSceneSkip(int32_t elapsedMs) = 0;
-  virtual void DrawSceneSkip(TARGB8888& screen) = 0;
+  virtual void DrawSceneSkip(TARGB8888CellDraw& cells) = 0;
 };
 
 // Script object classes supplied by plug-ins.

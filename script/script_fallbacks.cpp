@@ -7,7 +7,6 @@
 #include "engine/system_data.h"
 #include "graphics/core/cell_list.h"
 #include "graphics/screen/camera.h"
-#include "graphics/screen/compositor.h"
 #include "platform/clock.h"
 #include "plugins/regexp/regexp.h"
 #include "plugins/replace/script_replace.h"
@@ -39,34 +38,23 @@ class NoSound final : public ScriptSound {
   void SuspendUpdates(bool) override {}
 };
 
-// No compositor: the cells are dropped and the frame is the cleared screen. The "eff" and
-// "cam" objects command a compositor and a camera that nobody shows; the compositor's
-// pictures are only made for a script that uses it.
+// No compositor: the cells are dropped, and the "eff" commands are taken and change
+// nothing. The "cam" objects move a camera nobody looks through.
 class NoStage final : public ScriptStage {
  public:
-  static constexpr uint32_t kClearedScreen = 0xFF000000;
-
   void Reset() override { cells_.ClearAll(); }
   void ResetCells() override { cells_.ClearAll(); }
   void AdvanceCamera(int32_t) override {}
   ScreenPoint CameraOffset() const override { return {}; }
   void AdvanceCompositor(int32_t) override {}
   TARGB8888CellDraw& Cells() override { return cells_; }
-  void BuildFrame(TARGB8888& screen, RowParity, int32_t) override {
-    cells_.ClearAll();
-    if (!screen.Empty()) screen.FillRect({0, 0, screen.Width(), screen.Height()}, kClearedScreen);
-  }
+  void BuildFrame(RowParity, int32_t) override { cells_.ClearAll(); }
   void SuspendUpdates(bool) override {}
-  TNaxGraphic& Compositor() override {
-    if (!compositor_)
-      compositor_ = std::make_unique<TNaxGraphic>([](RowParity, bool, int) {}, nullptr);
-    return *compositor_;
-  }
+  TNaxGraphic* Compositor() override { return nullptr; }
   TCamera& Camera() override { return camera_; }
 
  private:
   TARGB8888CellDraw cells_;
-  std::unique_ptr<TNaxGraphic> compositor_;
   SharedRandom random_;
   TCamera camera_{random_};
 };
@@ -78,7 +66,7 @@ class NoOverlays final : public ScriptOverlays {
   void Draw(TARGB8888CellDraw&) override {}
   void StartSceneSkip() override {}
   void AdvanceSceneSkip(int32_t) override {}
-  void DrawSceneSkip(TARGB8888&) override {}
+  void DrawSceneSkip(TARGB8888CellDraw&) override {}
 };
 
 class NoPlugins final : public ObjectPluginHost {

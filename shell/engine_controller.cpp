@@ -11,6 +11,7 @@
 #include "services/backlog_objects.h"
 #include "services/input_objects.h"
 #include "shell/apply_fonts.h"
+#include "shell/display_mode.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
 
@@ -52,6 +53,15 @@ std::array<int, 3> PlayerGroupVolumes(const TSystemData& data) {
           level(player.seVolume, data.game.mulSEVolume, player.seMute)};
 }
 
+// What display objects are made with. No animation sounds yet: the sound channels have no
+// adapter for them.
+ImageServices ImageServicesOf(Engine& engine) {
+  return {{engine.embeddedImages, engine.embeddedSounds, engine.sharedRandom, nullptr,
+           engine.settings.settings.messageAlpha},
+          engine.data,
+          engine.random};
+}
+
 }  // namespace
 
 TNaxSystem::TNaxSystem(Engine& engine, bool debug)
@@ -91,8 +101,8 @@ std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNax
   collaborators.screenHeight = engine_.settings.game.screenHeight;
   collaborators.random = &engine_.random;
   collaborators.sharedRandom = &engine_.sharedRandom;
-  stage = std::make_unique<CompositorStage>(engine_.data, engine_.sharedRandom,
-                                            collaborators.screenWidth, collaborators.screenHeight);
+  stage = std::make_unique<CompositorStage>(ImageServicesOf(engine_), collaborators.screenWidth,
+                                            collaborators.screenHeight);
   collaborators.stage = stage.get();
   auto script = std::make_unique<TNaxScript>(engine_.data, engine_.errors, collaborators);
   stage->SetComposeHook([raw = script.get()](RowParity rows, bool overlays, int32_t limit) {
@@ -299,7 +309,7 @@ void TNaxSystem::ActOnRequest(TNaxScript& script) {
       SetMode(EngineMode::kBacklog);
       break;
     case request::kFullScreen:
-      platform_.display().SetFullScreen(!platform_.display().IsFullScreen());
+      ToggleFullScreen(engine_);
       break;
     case request::kApplySettings:
       ApplySettings();
@@ -382,9 +392,8 @@ void TNaxSystem::CloseSystemScript() {
 }
 
 void TNaxSystem::Minimise() {
-  platform::Display& display = platform_.display();
-  if (display.IsFullScreen()) display.SetFullScreen(false);
-  display.Minimise();
+  if (platform_.display().IsFullScreen()) ToggleFullScreen(engine_);
+  platform_.display().Minimise();
 }
 
 void TNaxSystem::SetActive(bool active) {
@@ -398,6 +407,9 @@ void TNaxSystem::ApplySettings() {
   ApplyFonts(engine_.settings, engine_.fonts, engine_.data);
   sound_->SetPlayerGroupVolumes(PlayerGroupVolumes(engine_.settings));
   ApplyCacheLimits();
+  if ((engine_.settings.settings.fullScreen == 1) != platform_.display().IsFullScreen()) {
+    ApplyDisplayMode(engine_);
+  }
 }
 
 RowParity TNaxSystem::InterlacedRows() const {
@@ -413,27 +425,31 @@ void TNaxSystem::ApplyCacheLimits() {
   engine_.embeddedSounds.SetLimit(std::min(bytes / 6, kLargestSoundCache));
 }
 
-CompositorStage* TNaxSystem::StageOf(const TNaxScript& script) const {
-  return &script == gameScript_.get() ? gameStage_.get() : systemStage_.get();
+CompositorStage& TNaxSystem::StageOf(const TNaxScript& script) const {
+  return &script == gameScript_.get() ? *gameStage_ : *systemStage_;
 }
 
 // The compositor writes only the rows its last frame changed, so a frame after another
-// compositor's (or after the scene-skip picture) is written whole.
+// compositor's is written whole.
 void TNaxSystem::Present(bool full) {
   platform::Display& display = platform_.display();
-  TNaxScript& script = CurrentScript();
-  if (!display.IsOpen()) return;
-  CompositorStage* stage = StageOf(script);
-  if (stage != nullptr && !script.DebugRunActive()) {
-    full = full || stage != lastPresented_;
-    stage->Compositor().Present(display, full, full ? RowParity::kEvery : InterlacedRows());
-    lastPresented_ = stage;
-    return;
-  }
-  lastPresented_ = nullptr;
-  const TARGB8888& screen = script.Screen();
-  if (screen.Empty()) return;
-  display.Present({screen.Pixels(), size_t(screen.Width()) * size_t(screen.Height())});
+  if (!display.IsOpen() || !SurfacesReady()) return;
+  CompositorStage& stage = StageOf(CurrentScript());
+  full = full || &stage != lastPresented_;
+  stage.Compositor()->Present(display, full, full ? RowParity::kEvery : InterlacedRows());
+  lastPresented_ = &stage;
+}
+
+// A device that lost its surfaces gets them back when the window is in front again; one
+// that cannot ends the program.
+bool TNaxSystem::SurfacesReady() {
+  platform::Display& display = platform_.display();
+  if (!display.SurfacesLost()) return true;
+  if (!display.State().active) return false;
+  if (display.RestoreSurfaces()) return true;
+  engine_.dialogs.MessageBox1FromTable("BackBufferResetERROR");
+  SetMode(EngineMode::kExit);
+  return false;
 }
 
 // ---- Window events ----

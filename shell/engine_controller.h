@@ -115,10 +115,12 @@ class TNaxSystem {
   void CloseSystemScript();
   void Minimise();
   void ApplyCacheLimits();
+  // False when nothing can be presented now (and the program ends if that lasts).
+  bool SurfacesReady();
   // With Interlace on, the rows of this frame's parity; otherwise every row.
   RowParity InterlacedRows() const;
   // The compositor and camera the interpreter draws through.
-  CompositorStage* StageOf(const TNaxScript& script) const;
+  CompositorStage& StageOf(const TNaxScript& script) const;
   // Caption statistics.
   void UpdateCaption(uint32_t elapsedMs, uint64_t workMs);
   // Virtual files (screen captures, outside files).

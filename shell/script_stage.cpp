@@ -1,10 +1,5 @@
 #include "shell/script_stage.h"
 
-#include <algorithm>
-
-#include "data/data_lookup.h"
-#include "data/memory_stream.h"
-
 namespace nax {
 
 namespace {
@@ -20,14 +15,13 @@ int ToCellLimit(int32_t layerLimit) {
 
 }  // namespace
 
-CompositorStage::CompositorStage(const DataLookup& data, SharedRandom& random, int width,
-                                 int height)
+CompositorStage::CompositorStage(const ImageServices& services, int width, int height)
     : compositor_(
           [this](RowParity rows, bool overlays, int depthLimit) {
             if (compose_) compose_(rows, overlays, ToScriptLimit(depthLimit));
           },
-          [&data](std::string_view name) { return data.LoadGameData(name); }),
-      camera_(random) {
+          services),
+      camera_(services.animation.random) {
   compositor_.SetScreenSize(width, height);
 }
 
@@ -36,14 +30,8 @@ void CompositorStage::Reset() {
   compositor_.ResetAll();
 }
 
-void CompositorStage::BuildFrame(TARGB8888& screen, RowParity rows, int32_t layerLimit) {
+void CompositorStage::BuildFrame(RowParity rows, int32_t layerLimit) {
   compositor_.Compose(rows, ToCellLimit(layerLimit));
-  const TARGB8888& shown = compositor_.PresentedPicture();
-  const int width = std::min({screen.Width(), shown.Width(), compositor_.ScreenWidth()});
-  const int height = std::min({screen.Height(), shown.Height(), compositor_.ScreenHeight()});
-  if (screen.Empty() || shown.Empty()) return;
-  for (int y = 0; y < height; ++y) std::copy_n(shown.Row(y), width, screen.Row(y));
-  screen.MarkChanged();
 }
 
 }  // namespace nax

@@ -10,19 +10,18 @@
 
 namespace nax {
 
-class DataLookup;
-class SharedRandom;
-
 class CompositorStage final : public ScriptStage {
  public:
   // The interpreter's frame composition (rows, with overlays, layer limit or -1 for none).
   using ComposeHook = std::function<void(RowParity rows, bool overlays, int32_t layerLimit)>;
 
-  CompositorStage(const DataLookup& data, SharedRandom& random, int width, int height);
+  // `services`: what the transition object is made with; the camera shakes by its shared
+  // random sequence.
+  CompositorStage(const ImageServices& services, int width, int height);
 
   // Set once the interpreter exists: freezes and thumbnails recompose through it.
   void SetComposeHook(ComposeHook hook) { compose_ = std::move(hook); }
-  TNaxGraphic& Compositor() override { return compositor_; }
+  TNaxGraphic* Compositor() override { return &compositor_; }
   TCamera& Camera() override { return camera_; }
 
   void Reset() override;
@@ -31,9 +30,9 @@ class CompositorStage final : public ScriptStage {
   ScreenPoint CameraOffset() const override { return {camera_.X(), camera_.Y()}; }
   void AdvanceCompositor(int32_t elapsedMs) override { compositor_.Update(elapsedMs); }
   TARGB8888CellDraw& Cells() override { return compositor_.Cells(); }
-  void BuildFrame(TARGB8888& screen, RowParity rows, int32_t layerLimit) override;
-  // A fast run shows the scene-skip image instead of composing, so nothing is held back.
-  void SuspendUpdates(bool) override {}
+  void BuildFrame(RowParity rows, int32_t layerLimit) override;
+  // Only the scene-skip image shows during a fast run: no transition runs over it.
+  void SuspendUpdates(bool suspended) override { compositor_.HoldTransitions(suspended); }
 
  private:
   ComposeHook compose_;

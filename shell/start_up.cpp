@@ -8,6 +8,7 @@
 #include "graphics/core/icon_reader.h"
 #include "platform/diagnostics.h"
 #include "platform/disk_io.h"
+#include "shell/display_mode.h"
 #include "text/encoding.h"
 
 namespace nax {
@@ -74,7 +75,7 @@ bool OpenGameWindow(Engine& engine) {
   display.PreferSoftwareRenderer(engine.settings.settings.surfaceMemory == 1);
   if (!display.Open(game.screenWidth, game.screenHeight)) return false;
   display.SetCaption(game.gameTitle);
-  display.SetFullScreen(engine.settings.settings.fullScreen == 1);
+  ApplyDisplayMode(engine);
   return true;
 }
 

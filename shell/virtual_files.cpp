@@ -95,9 +95,7 @@ std::unique_ptr<MemoryStream> TNaxSystem::CaptureScreen(TNaxScript& script, bool
                                                         int32_t layerLimit) {
   script.Compose(RowParity::kEvery, overlays, layerLimit);
   auto stream = std::make_unique<MemoryStream>();
-  CompositorStage* stage = StageOf(script);
-  const bool written = stage != nullptr ? stage->Compositor().CaptureToStream(*stream)
-                                        : script.Screen().SaveBmpToStream(*stream);
+  const bool written = StageOf(script).Compositor()->CaptureToStream(*stream);
   if (!overlays || layerLimit != TNaxScript::kNoLayerLimit) {
     script.Compose(InterlacedRows(), true, TNaxScript::kNoLayerLimit);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/data_lookup.h"
 #include "data/memory_stream.h"
 #include "data/serializer.h"
 #include "graphics/core/pixel.h"
@@ -44,8 +45,13 @@ bool IsOutOfSnapshot(TransitionKind kind) {
 
 }  // namespace
 
-TNaxGraphic::TNaxGraphic(RedrawHook redraw, DataLoader loader)
-    : redraw_(std::move(redraw)), loader_(std::move(loader)) {
+// The snapshot's cache name is this compositor's own: the game's and the system's
+// transitions may run side by side. Being made up ("$$$"), it leaves the cache when let go.
+TNaxGraphic::TNaxGraphic(RedrawHook redraw, const ImageServices& services)
+    : redraw_(std::move(redraw)),
+      data_(services.data),
+      transition_(services),
+      snapshotKey_("$$$transition" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".bmp") {
   SetScreenSize(800, 600);
 }
 
@@ -125,7 +131,10 @@ void TNaxGraphic::AddTransitionCells(int progress) {
         cells_.AddFill(0, 0, BlendMode(), FadeColour(progress), 0, depth_, width_, height_);
       }
       break;
-    default:  // an animated transition's object draws itself among the objects
+    case TransitionKind::kAnimation:
+      transition_.Draw(cells_, ~0u, 0, 0);
+      break;
+    default:
       break;
   }
 }
@@ -158,6 +167,7 @@ void TNaxGraphic::ComposeWorkPicture(int progress, RowParity rows) {
 }
 
 void TNaxGraphic::Present(platform::Display& display, bool full, RowParity rows) {
+  display.SetBarColour(background_ & 0xFFFFFFu);
   if (IsFullScreenEffect()) {
     const platform::BackSurface back = display.LockBackSurface();
     if (back.pixels != nullptr) {
@@ -187,8 +197,11 @@ void TNaxGraphic::Update(int32_t step) {
     elapsed_ = int32_t(std::min<int64_t>(int64_t(elapsed_) + step, duration_));
   }
   if (kind_ == TransitionKind::kAnimation) {
-    // Without a transition object there is no animation to wait for.
-    kind_ = TransitionKind::kNone;
+    transition_.Update(~0u, step);
+    // An object that shows nothing (no such file) would never play to its end.
+    if (!transition_.Visible() || transition_.Animation().IsFinished()) {
+      kind_ = TransitionKind::kNone;
+    }
     return;
   }
   if (elapsed_ < duration_) return;
@@ -206,6 +219,7 @@ void TNaxGraphic::Update(int32_t step) {
 }
 
 void TNaxGraphic::Start(TransitionKind kind, int32_t duration, int32_t depth) {
+  transition_.Reset();
   ruleName_.clear();
   kind_ = kind;
   depth_ = depth;
@@ -215,6 +229,8 @@ void TNaxGraphic::Start(TransitionKind kind, int32_t duration, int32_t depth) {
 }
 
 void TNaxGraphic::Freeze(int32_t depth) {
+  if (held_) return;
+  transition_.Reset();
   if (kind_ == TransitionKind::kFreeze) return;
   // The snapshot is what lies below the depth; the screen then shows everything again.
   redraw_(RowParity::kEvery, true, depth);
@@ -235,12 +251,14 @@ void TNaxGraphic::CrossFadeBack(int32_t duration, int32_t depth, std::string_vie
 
 void TNaxGraphic::StartFromSnapshot(bool back, int32_t duration, int32_t depth,
                                     std::string_view rule) {
+  if (held_) return;
   if (rule.empty()) {
     Start(back ? TransitionKind::kFadeBack : TransitionKind::kFadeOut, duration, depth);
   } else if (text::ToLower(text::ExtensionOf(rule)) == ".b") {
     if (back) return;
     Start(TransitionKind::kAnimation, duration, depth);
     ruleName_ = rule;
+    StartAnimation();
   } else {
     Start(back ? TransitionKind::kWipeBack : TransitionKind::kWipeOut, duration, depth);
     ruleName_ = rule;
@@ -248,9 +266,26 @@ void TNaxGraphic::StartFromSnapshot(bool back, int32_t duration, int32_t depth,
   }
 }
 
+void TNaxGraphic::StartAnimation() {
+  if (!transition_.SetImage(ruleName_)) return;
+  transition_.MoveTo(0, 0, kTransitionDepth, 0);
+  GiveSnapshotToAnimation();
+  transition_.SetMotion(0, true);
+  transition_.SetSoundChannel(soundChannels_[0]);
+  transition_.SetLipSyncChannel(soundChannels_[1]);
+  transition_.Show();
+}
+
+void TNaxGraphic::GiveSnapshotToAnimation() {
+  MemoryStream bitmap;
+  if (!snapshot_.SaveBmpToStream(bitmap)) return;
+  bitmap.Seek(0);
+  transition_.Animation().ReplaceImage(0, &bitmap, snapshotKey_);
+}
+
 // Brighter rule pixels get a higher alpha, so they are the last to leave the snapshot.
 void TNaxGraphic::LoadRuleMap() {
-  const std::unique_ptr<MemoryStream> stream = loader_ ? loader_(ruleName_) : nullptr;
+  const std::unique_ptr<MemoryStream> stream = data_.LoadGameData(ruleName_);
   if (stream == nullptr) return;
   TARGB8888 rule;
   if (!rule.LoadFromStream(*stream, ruleName_).Loaded()) return;
@@ -259,6 +294,7 @@ void TNaxGraphic::LoadRuleMap() {
 }
 
 void TNaxGraphic::ColourFade(int32_t duration, int32_t depth, int mode, uint32_t colour) {
+  if (held_) return;
   Start(TransitionKind::kColourFade, duration, depth);
   colourFrom_ = colourTo_;
   colourTo_ = colour;
@@ -272,6 +308,7 @@ void TNaxGraphic::EndTransition() {
     CopyPicture(work_, cells_.Screen(), Visible());
   }
   cells_.InvalidateAll();
+  transition_.Reset();
   kind_ = TransitionKind::kNone;
   ruleName_.clear();
   elapsed_ = duration_ = 0;
@@ -281,6 +318,11 @@ void TNaxGraphic::EndTransition() {
   afterimage_ = false;
   FillPicture(snapshot_, kOpaqueBlack);
   FillPicture(work_, kOpaqueBlack);
+}
+
+void TNaxGraphic::HoldTransitions(bool held) {
+  if (held && !held_) EndTransition();
+  held_ = held;
 }
 
 void TNaxGraphic::ResetAll() {
@@ -318,6 +360,7 @@ bool TNaxGraphic::LoadState(MemoryStream& stream) {
   background_ |= kOpaqueBlack;
   NormaliseLoadedKind();
   if (kind_ == TransitionKind::kWipeOut || kind_ == TransitionKind::kWipeBack) LoadRuleMap();
+  if (kind_ == TransitionKind::kAnimation) GiveSnapshotToAnimation();
   cells_.InvalidateAll();
   redrawNeeded_ = true;
   return true;
@@ -342,6 +385,11 @@ void TNaxGraphic::SyncState(Serializer& serializer) {
   serializer.Bool(snapshotSaved);
   serializer.Bool(screenSaved);
   serializer.Zeros(kStateZeros);
+  if (serializer.Ok()) {
+    MemoryStream& stream = serializer.Stream();
+    serializer.Check(serializer.IsReading() ? transition_.LoadState(stream)
+                                            : transition_.SaveState(stream));
+  }
   SyncPicture(serializer, snapshotSaved, "Capture.jpg", snapshot_);
   SyncPicture(serializer, screenSaved, "Buffer.jpg", cells_.Screen());
 }

@@ -12,9 +12,11 @@
 
 #include "graphics/core/argb_image.h"
 #include "graphics/core/cell_list.h"
+#include "graphics/objects/image_lib.h"
 
 namespace nax {
 
+class DataLookup;
 class MemoryStream;
 class Serializer;
 
@@ -40,10 +42,11 @@ class TNaxGraphic {
   // Recomposes the screen buffer: which rows, with the overlays, depth limit (kFullScreen
   // for every depth). The interpreter's frame composition.
   using RedrawHook = std::function<void(RowParity rows, bool withOverlays, int depthLimit)>;
-  // The whole game-data file of that name, or null.
-  using DataLoader = std::function<std::unique_ptr<MemoryStream>(std::string_view name)>;
+  // Where the animated transitions play, above every display object.
+  static constexpr int32_t kTransitionDepth = 65500;
 
-  TNaxGraphic(RedrawHook redraw, DataLoader loader);
+  // `services`: what the transition object is made with; rule pictures come from its data.
+  TNaxGraphic(RedrawHook redraw, const ImageServices& services);
   TNaxGraphic(const TNaxGraphic&) = delete;
   TNaxGraphic& operator=(const TNaxGraphic&) = delete;
 
@@ -69,9 +72,12 @@ class TNaxGraphic {
   void ColourFade(int32_t duration, int32_t depth, int mode, uint32_t colour);
   void EndTransition();
   void ResetAll();
+  // While held, nothing is laid over the frame: a running transition ends and none starts.
+  void HoldTransitions(bool held);
 
-  // Channels the transition animation plays its sounds on.
-  void SetSoundChannels(uint8_t first, uint8_t second) { soundChannels_ = {first, second}; }
+  // The transition animation's channels: the effect channel it plays its sounds on and the
+  // stream channel its lip-sync follows.
+  void SetSoundChannels(uint8_t effect, uint8_t lipSync) { soundChannels_ = {effect, lipSync}; }
   std::array<uint8_t, 2> SoundChannels() const { return soundChannels_; }
   // The state block, then the snapshot while a transition holds one and the screen, as
   // JPEG pictures. Loading replaces every transition field; false on a damaged record.
@@ -92,6 +98,9 @@ class TNaxGraphic {
   void Start(TransitionKind kind, int32_t duration, int32_t depth);
   void StartFromSnapshot(bool back, int32_t duration, int32_t depth, std::string_view rule);
   void LoadRuleMap();
+  void StartAnimation();
+  // The animation's first picture becomes the snapshot.
+  void GiveSnapshotToAnimation();
   int BlendMode() const;  // 0: the selector draws nothing
   uint32_t FadeColour(int progress) const;
   int SnapshotWeight(int progress) const;
@@ -104,7 +113,9 @@ class TNaxGraphic {
   Rect Visible() const { return {0, 0, width_, height_}; }
 
   RedrawHook redraw_;
-  DataLoader loader_;
+  const DataLookup& data_;
+  TImageLib transition_;
+  const std::string snapshotKey_;  // the snapshot's name in the image cache
   TARGB8888CellDraw cells_;
   TARGB8888 snapshot_;
   TARGB8888 work_;
@@ -122,6 +133,7 @@ class TNaxGraphic {
   uint8_t colourMode_ = 0;
   std::array<uint8_t, 2> soundChannels_{};
   int32_t depth_ = kFullScreen;
+  bool held_ = false;
 };
 
 }  // namespace nax

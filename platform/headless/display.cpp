@@ -14,6 +14,23 @@ bool HeadlessDisplay::Open(int width, int height) {
   return true;
 }
 
+bool HeadlessDisplay::SetFullScreen(bool on) {
+  if (on && (!open_ || desktopWidth_ <= 0 || desktopHeight_ <= 0)) return false;
+  fullScreen_ = on;
+  return true;
+}
+
+// A window is the frame's own size; full screen is the desktop's.
+Letterbox HeadlessDisplay::PointerBox() const {
+  if (!fullScreen_) return FitLetterbox(width_, height_, width_, height_);
+  return FitLetterbox(width_, height_, desktopWidth_, desktopHeight_);
+}
+
+bool HeadlessDisplay::RestoreSurfaces() {
+  if (surfacesLost_ && restorable_) surfacesLost_ = false;
+  return !surfacesLost_;
+}
+
 BackSurface HeadlessDisplay::LockBackSurface() {
   if (!open_) return {};
   return {frame_.data(), width_, height_, width_ * 4};

@@ -1,5 +1,6 @@
 // The display of a headless run: no window, only the back surface (for screenshots) and the
-// window state, which starts shown and active and follows scripted focus changes.
+// window state, which starts shown and active and follows scripted focus changes. Full
+// screen covers a desktop of a fixed size, so pointer mapping behaves as in a window.
 #pragma once
 
 #include <string>
@@ -21,8 +22,12 @@ class HeadlessDisplay final : public Display {
   std::span<const uint32_t> LastFrame() const override;
   void SetCaption(std::string_view cp932) override { caption_ = cp932; }
   void SetIcon(std::span<const uint32_t>, int width, int) override { iconWidth_ = width; }
-  void SetFullScreen(bool on) override { fullScreen_ = on; }
+  bool SetFullScreen(bool on) override;
   bool IsFullScreen() const override { return fullScreen_; }
+  Letterbox PointerBox() const override;
+  void SetBarColour(uint32_t colour) override { barColour_ = colour; }
+  bool SurfacesLost() const override { return surfacesLost_; }
+  bool RestoreSurfaces() override;
   WindowState State() const override { return state_; }
   void Minimise() override { state_.minimised = true; }
   void Restore() override { state_.minimised = false; }
@@ -31,6 +36,11 @@ class HeadlessDisplay final : public Display {
   const std::vector<OverlayText>& Overlay() const { return overlay_; }
 
   void SetActive(bool active) { state_.active = active; }
+  // The desktop a full-screen window covers; one of no size refuses full screen.
+  void SetDesktopSize(int width, int height) { desktopWidth_ = width, desktopHeight_ = height; }
+  // Loses the device's surfaces as a driver reset would; `restorable`: whether they come back.
+  void LoseSurfaces(bool restorable) { surfacesLost_ = true, restorable_ = restorable; }
+  uint32_t BarColour() const { return barColour_; }
   const std::string& Caption() const { return caption_; }
   // The rows the last show named as changed.
   const std::vector<RowSpan>& LastChangedRows() const { return changed_; }
@@ -47,6 +57,11 @@ class HeadlessDisplay final : public Display {
   int iconWidth_ = 0;
   std::vector<OverlayText> overlay_;
   bool fullScreen_ = false;
+  int desktopWidth_ = 1920;
+  int desktopHeight_ = 1080;
+  uint32_t barColour_ = 0;
+  bool surfacesLost_ = false;
+  bool restorable_ = true;
   WindowState state_{.shown = true, .active = true, .minimised = false};
 };
 

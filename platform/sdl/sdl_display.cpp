@@ -80,33 +80,72 @@ bool SdlDisplay::Open(int width, int height) {
       Close();
       return false;
     }
+    PlaceWindow(WindowedPlace(width, height));
     SDL_ShowWindow(window_);
     ApplyIcon();
     StartImGui();
+  } else if (IsFullScreen()) {
+    windowedPlace_ = WindowedPlace(width, height);
   } else {
-    SDL_SetWindowSize(window_, width, height);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    PlaceWindow(WindowedPlace(width, height));
   }
   if (!texture_ || width != width_ || height != height_) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 width, height);
-    if (!texture_) {
+    if (!CreateTexture(width, height)) {
       Close();
       return false;
     }
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
     frame_.assign(size_t(width) * size_t(height), 0);
     shown_ = false;
   }
   width_ = width;
   height_ = height;
-  int windowWidth = width, windowHeight = height;
-  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  UpdatePointerBox(windowWidth, windowHeight);
+  FollowWindowSize();
   Repaint(true);
   return true;
+}
+
+bool SdlDisplay::CreateTexture(int width, int height) {
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               width, height);
+  if (!texture_) return false;
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+  return true;
+}
+
+// A game larger than the work area (less the window's borders) gets a window as large as
+// the area holds, the frame scaled down with its aspect.
+SDL_Rect SdlDisplay::WindowedPlace(int width, int height) const {
+  SDL_Rect area{};
+  const int index = window_ ? std::max(SDL_GetWindowDisplayIndex(window_), 0) : 0;
+  if (SDL_GetDisplayUsableBounds(index, &area) != 0 || area.w <= 0 || area.h <= 0) {
+    return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+  }
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (window_) SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
+  const int roomWidth = std::max(area.w - left - right, 1);
+  const int roomHeight = std::max(area.h - top - bottom, 1);
+  SDL_Rect place{0, 0, width, height};
+  if (width > roomWidth || height > roomHeight) {
+    const Letterbox fit = FitLetterbox(width, height, roomWidth, roomHeight);
+    place.w = std::max(fit.width, 1);
+    place.h = std::max(fit.height, 1);
+  }
+  place.x = area.x + left + (roomWidth - place.w) / 2;
+  place.y = area.y + top + (roomHeight - place.h) / 2;
+  return place;
+}
+
+void SdlDisplay::PlaceWindow(const SDL_Rect& place) {
+  SDL_SetWindowSize(window_, place.w, place.h);
+  SDL_SetWindowPosition(window_, place.x, place.y);
+}
+
+void SdlDisplay::FollowWindowSize() {
+  int windowWidth = width_, windowHeight = height_;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  UpdatePointerBox(windowWidth, windowHeight);
 }
 
 // The window stays hidden until its renderer is settled, so no one sees (or finds) the
@@ -114,8 +153,11 @@ bool SdlDisplay::Open(int width, int height) {
 bool SdlDisplay::CreateWindowAndRenderer(int width, int height) {
   if (!MachineHasGraphicsCard()) softwareRenderer_ = true;
   if (softwareRenderer_) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  // Frames are paced by the engine's own clock, never by the monitor's refresh.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  window_ =
+      SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                       height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) return false;
   renderer_ = CreateRenderer(window_, softwareRenderer_);
   if (!renderer_) return false;
@@ -147,10 +189,14 @@ BackSurface SdlDisplay::LockBackSurface() {
 // minimised window is redrawn only when it comes back.
 void SdlDisplay::ShowBackSurface(std::span<const RowSpan> changed) {
   if (!texture_) return;
+  if (surfacesLost_) {  // the back surface goes up whole once the device is back
+    shown_ = true;
+    return;
+  }
   const RowSpan all{0, height_};
   const bool uploaded = Upload(shown_ ? changed : std::span<const RowSpan>(&all, 1));
   shown_ = true;
-  if (uploaded && !State().minimised) Repaint(true);
+  if ((uploaded || barsStale_) && !State().minimised) Repaint(true);
 }
 
 std::span<const uint32_t> SdlDisplay::LastFrame() const {
@@ -184,10 +230,13 @@ bool SdlDisplay::Upload(std::span<const RowSpan> changed) {
 
 void SdlDisplay::Repaint(bool present) {
   if (!renderer_) return;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_SetRenderDrawColor(renderer_, uint8_t(barColour_ >> 16), uint8_t(barColour_ >> 8),
+                         uint8_t(barColour_), 255);
   SDL_RenderClear(renderer_);
+  barsStale_ = false;
   int outputWidth = 0, outputHeight = 0;
-  if (shown_ && SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) == 0) {
+  if (shown_ && !surfacesLost_ &&
+      SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) == 0) {
     Letterbox box = FitLetterbox(width_, height_, outputWidth, outputHeight);
     SDL_Rect target{box.x, box.y, box.width, box.height};
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
@@ -259,8 +308,49 @@ void SdlDisplay::ApplyIcon() {
   SDL_FreeSurface(surface);
 }
 
-void SdlDisplay::SetFullScreen(bool on) {
-  if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+// Full screen is the desktop's own mode: no mode change, so it cannot fail for want of
+// a mode of the game's size or depth.
+bool SdlDisplay::SetFullScreen(bool on) {
+  if (!window_) return false;
+  if (on == IsFullScreen()) return true;
+  if (on) {
+    SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
+    SDL_GetWindowSize(window_, &windowedPlace_.w, &windowedPlace_.h);
+  }
+  const bool switched =
+      SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  if (switched && !on) PlaceWindow(windowedPlace_);
+  FollowWindowSize();
+  Repaint(true);
+  return switched && IsFullScreen() == on;
+}
+
+void SdlDisplay::SetBarColour(uint32_t colour) {
+  colour &= 0xFFFFFFu;
+  if (colour == barColour_) return;
+  barColour_ = colour;
+  barsStale_ = true;
+}
+
+// The texture is made anew and the whole back surface sent; the dialogs' font texture
+// is rebuilt when next drawn.
+bool SdlDisplay::RestoreSurfaces() {
+  if (!surfacesLost_) return true;
+  if (!renderer_ || !CreateTexture(width_, height_)) return false;
+  surfacesLost_ = false;
+  fontStale_ = true;
+  const RowSpan all{0, height_};
+  if (shown_) Upload({&all, 1});
+  Repaint(true);
+  return true;
+}
+
+void SdlDisplay::HandleRenderReset(bool deviceLost) {
+  if (deviceLost) {
+    surfacesLost_ = true;
+    return;
+  }
+  Repaint(true);
 }
 
 bool SdlDisplay::IsFullScreen() const {

@@ -41,8 +41,12 @@ class SdlDisplay final : public Display, public ModalUi {
   std::span<const uint32_t> LastFrame() const override;
   void SetCaption(std::string_view cp932) override;
   void SetIcon(std::span<const uint32_t> pixels, int width, int height) override;
-  void SetFullScreen(bool on) override;
+  bool SetFullScreen(bool on) override;
   bool IsFullScreen() const override;
+  Letterbox PointerBox() const override { return pointerBox_; }
+  void SetBarColour(uint32_t colour) override;
+  bool SurfacesLost() const override { return surfacesLost_; }
+  bool RestoreSurfaces() override;
   WindowState State() const override;
   void Minimise() override;
   void Restore() override;
@@ -57,8 +61,8 @@ class SdlDisplay final : public Display, public ModalUi {
   // event order (so pointer positions convert with the size the window had then).
   bool OwnsWindowEvent(const SDL_WindowEvent& event) const;
   void HandleWindowEvent(const SDL_WindowEvent& event);
-  // Where the frame sits in the window, in window coordinates.
-  const Letterbox& PointerBox() const { return pointerBox_; }
+  // SDL_RENDER_TARGETS_RESET or SDL_RENDER_DEVICE_RESET: the latter loses the textures.
+  void HandleRenderReset(bool deviceLost);
   SDL_Window* Window() const { return window_; }
   // What reached the screen so far, for tests that check still frames cost nothing.
   uint64_t PresentCount() const { return presents_; }
@@ -66,6 +70,12 @@ class SdlDisplay final : public Display, public ModalUi {
 
  private:
   bool CreateWindowAndRenderer(int width, int height);
+  bool CreateTexture(int width, int height);
+  // The inner area a window of the frame's size gets: within the desktop's work area,
+  // centred there.
+  SDL_Rect WindowedPlace(int width, int height) const;
+  void PlaceWindow(const SDL_Rect& place);
+  void FollowWindowSize();
   void UpdatePointerBox(int windowWidth, int windowHeight);
   bool Upload(std::span<const RowSpan> changed);
   void Repaint(bool present);
@@ -85,6 +95,10 @@ class SdlDisplay final : public Display, public ModalUi {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool softwareRenderer_ = false;
+  bool surfacesLost_ = false;
+  SDL_Rect windowedPlace_{};  // where the window was before it went full screen
+  uint32_t barColour_ = 0;
+  bool barsStale_ = false;  // the bars' colour changed since the last repaint
   uint64_t presents_ = 0;
   uint64_t uploadedRows_ = 0;
   int width_ = 0;

@@ -29,6 +29,9 @@ void SdlEventPump::PumpAll(uint64_t frame) {
 
 void SdlEventPump::Handle(const SDL_Event& event, bool modal) {
   if (event.type == SDL_WINDOWEVENT) display_.HandleWindowEvent(event.window);
+  if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+    display_.HandleRenderReset(event.type == SDL_RENDER_DEVICE_RESET);
+  }
   std::optional<Event> translated = TranslateState(event);
   if (!translated && !modal) translated = TranslateInput(event);
   if (event.type == SDL_DROPFILE) SDL_free(event.drop.file);

@@ -160,18 +160,21 @@ constexpr CommandRow<CameraCommand> kCameraCommands[] = {
     {PackCommandCode("?mm"), CameraEasingQuery},
 };
 
-// Every object reaches its part of the screen beside the objects the commands act on.
+// Every object reaches its part of the screen beside the objects the commands act on;
+// without that part the commands are taken and change nothing.
 template <typename Part>
 class StageCommands final : public ObjectCommands {
  public:
   using Command = void (*)(Part& part, CommandContext& context, const CommandPiece& line);
-  using Select = Part& (*)(ScriptStage& stage);
+  using Select = Part* (*)(ScriptStage& stage);
 
   StageCommands(Select select, std::span<const CommandRow<Command>> rows)
       : select_(select), rows_(rows) {}
 
   bool Execute(CommandContext& context, TNaxObjectDataCustom&, const CommandPiece& line) override {
-    return RunCommandRow<Command>(rows_, line.code, select_(context.Stage()), context, line);
+    Part* part = select_(context.Stage());
+    if (!part) return HasCommandRow(rows_, line.code);
+    return RunCommandRow<Command>(rows_, line.code, *part, context, line);
   }
 
  private:
@@ -183,12 +186,12 @@ class StageCommands final : public ObjectCommands {
 
 std::unique_ptr<ObjectCommands> MakeEffectCommands() {
   return std::make_unique<StageCommands<TNaxGraphic>>(
-      [](ScriptStage& stage) -> TNaxGraphic& { return stage.Compositor(); }, kEffectCommands);
+      [](ScriptStage& stage) { return stage.Compositor(); }, kEffectCommands);
 }
 
 std::unique_ptr<ObjectCommands> MakeCameraCommands() {
   return std::make_unique<StageCommands<TCamera>>(
-      [](ScriptStage& stage) -> TCamera& { return stage.Camera(); }, kCameraCommands);
+      [](ScriptStage& stage) { return &stage.Camera(); }, kCameraCommands);
 }
 
 }  // namespace nax

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
 
 #include "platform/headless/audio.h"
 #include "platform/headless/dialogs.h"
+#include "platform/headless/display.h"
 #include "platform/platform.h"
 #include "tests/platform/temp_folder.h"
 #include "text/encoding.h"
@@ -196,6 +198,35 @@ TEST_F(HeadlessPlatformTest, DisplayKeepsTheLastFrameOfItsSize) {
   EXPECT_TRUE(display.Present(frame));
   EXPECT_FALSE(display.Present(std::vector<uint32_t>(3)));
   EXPECT_TRUE(std::ranges::equal(display.LastFrame(), frame));
+}
+
+// An 800 x 600 game on a 1920 x 1080 desktop: 1440 x 1080 with 240-pixel bars.
+TEST(HeadlessDisplayTest, FullScreenMapsThePointerThroughTheDesktopAndLeavingUndoesIt) {
+  HeadlessDisplay display;
+  ASSERT_TRUE(display.Open(800, 600));
+  EXPECT_EQ(display.PointerBox().WindowToGame({799, 599}), (MousePoint{799, 599}));
+
+  ASSERT_TRUE(display.SetFullScreen(true));
+  EXPECT_TRUE(display.IsFullScreen());
+  const Letterbox box = display.PointerBox();
+  EXPECT_EQ((std::array{box.x, box.y, box.width, box.height}), (std::array{240, 0, 1440, 1080}));
+  EXPECT_EQ(box.WindowToGame({240, 0}), (MousePoint{0, 0}));
+  EXPECT_EQ(box.WindowToGame({1679, 1079}), (MousePoint{799, 599}));
+  EXPECT_EQ(box.WindowToGame({100, 540}).x, -78);  // over the left bar: outside the frame
+  EXPECT_EQ(box.GameToWindow({400, 300}), (MousePoint{960, 540}));
+
+  ASSERT_TRUE(display.SetFullScreen(false));
+  EXPECT_EQ(display.PointerBox().WindowToGame({240, 0}), (MousePoint{240, 0}));
+}
+
+TEST(HeadlessDisplayTest, ADesktopOfNoSizeRefusesFullScreen) {
+  HeadlessDisplay display;
+  EXPECT_FALSE(display.SetFullScreen(true));  // no window yet
+  ASSERT_TRUE(display.Open(64, 48));
+  display.SetDesktopSize(0, 0);
+  EXPECT_FALSE(display.SetFullScreen(true));
+  EXPECT_FALSE(display.IsFullScreen());
+  EXPECT_TRUE(display.SetFullScreen(false));
 }
 
 TEST(PlatformTest, ReportsBadOptions) {

@@ -16,6 +16,7 @@ TEST(LetterboxTest, FitsKeepingTheAspectRatioCentred) {
       {800, 480, 80, 0, 640, 480},   // bars left and right
       {640, 600, 0, 60, 640, 480},   // bars above and below
       {1921, 1080, 240, 0, 1440, 1080},
+      {1080, 1920, 0, 555, 1080, 810},  // a portrait desktop in full screen
   };
   for (const Case& c : cases) {
     Letterbox box = FitLetterbox(640, 480, c.windowWidth, c.windowHeight);

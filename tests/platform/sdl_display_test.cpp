@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace nax::platform {
@@ -72,6 +74,49 @@ TEST_F(SdlDisplayTest, TheSameOverlayTwiceRepaintsOnce) {
   display.SetOverlay({{4, 4, "stop"}});
   display.SetOverlay({{4, 4, "stop"}});
   EXPECT_EQ(display.PresentCount(), presents + 1);
+}
+
+TEST_F(SdlDisplayTest, ALostDeviceShowsNothingUntilRestoredThenGetsTheWholeFrame) {
+  ASSERT_TRUE(display.Present(frame));
+  display.HandleRenderReset(/*deviceLost=*/true);
+  ASSERT_TRUE(display.SurfacesLost());
+  const uint64_t presents = display.PresentCount();
+  const uint64_t rows = display.UploadedRows();
+  frame[5] = 0xFFFFFFFF;
+  ASSERT_TRUE(display.Present(frame));
+  EXPECT_EQ(display.PresentCount(), presents);
+  EXPECT_EQ(display.UploadedRows(), rows);
+
+  ASSERT_TRUE(display.RestoreSurfaces());
+  EXPECT_FALSE(display.SurfacesLost());
+  EXPECT_EQ(display.PresentCount(), presents + 1);
+  EXPECT_EQ(display.UploadedRows(), rows + kHeight);
+  EXPECT_EQ(display.LastFrame()[5], 0xFFFFFFFF);
+  ASSERT_TRUE(display.Present(frame));  // already up: nothing more to send
+  EXPECT_EQ(display.PresentCount(), presents + 1);
+}
+
+TEST_F(SdlDisplayTest, ANewBarColourRepaintsWithTheNextFrameOnly) {
+  ASSERT_TRUE(display.Present(frame));
+  const uint64_t presents = display.PresentCount();
+  display.SetBarColour(0x123456);
+  ASSERT_TRUE(display.Present(frame));
+  ASSERT_TRUE(display.Present(frame));
+  EXPECT_EQ(display.PresentCount(), presents + 1);
+}
+
+TEST_F(SdlDisplayTest, FullScreenAndBackKeepsTheFrameAndTheWindowSize) {
+  ASSERT_TRUE(display.Present(frame));
+  int width = 0, height = 0;
+  SDL_GetWindowSize(display.Window(), &width, &height);
+  ASSERT_TRUE(display.SetFullScreen(true));
+  EXPECT_TRUE(display.IsFullScreen());
+  ASSERT_TRUE(display.SetFullScreen(false));
+  EXPECT_FALSE(display.IsFullScreen());
+  int restoredWidth = 0, restoredHeight = 0;
+  SDL_GetWindowSize(display.Window(), &restoredWidth, &restoredHeight);
+  EXPECT_EQ((std::array{restoredWidth, restoredHeight}), (std::array{width, height}));
+  EXPECT_TRUE(std::ranges::equal(display.LastFrame(), frame));
 }
 
 }  // namespace

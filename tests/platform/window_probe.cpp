@@ -3,12 +3,15 @@
 // comparison), then checks that the clicks of window_test.sh arrive in order with the
 // right game coordinates, and that a message box and an input box drawn over the window
 // take the keys typed into them. Exit status 0 on success.
-//   window_probe DIR
+// With "toggle" it instead shows the frame, goes full screen and back, and waits for
+// DIR/seen (the script's screenshot) before it ends.
+//   window_probe DIR [toggle]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -66,6 +69,32 @@ bool AnswerBoxes(Platform& platform, const fs::path& work) {
   return true;
 }
 
+// A few frames while the window settles, its events drained.
+void PresentFor(Platform& platform, const std::vector<uint32_t>& frame, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    platform.BeginFrame(uint64_t(i) + 1);
+    platform.display().Present(frame);
+    while (platform.events().Poll()) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+int ToggleFullScreen(Platform& platform, const std::vector<uint32_t>& frame, const fs::path& work) {
+  PresentFor(platform, frame, 20);
+  Display& display = platform.display();
+  if (!display.SetFullScreen(true)) std::fprintf(stderr, "window_probe: full screen refused\n");
+  PresentFor(platform, frame, 20);
+  if (!display.SetFullScreen(false) || display.IsFullScreen()) {
+    std::fprintf(stderr, "window_probe: the window did not leave full screen\n");
+    return 1;
+  }
+  PresentFor(platform, frame, 20);
+  Touch(work / "ready");
+  for (int i = 0; i < 3000 && !fs::exists(work / "seen"); ++i) PresentFor(platform, frame, 1);
+  return 0;
+}
+
 struct ExpectedClick {
   EventKind kind;
   int x, y, button;
@@ -74,8 +103,9 @@ struct ExpectedClick {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: window_probe DIR\n");
+  const bool toggle = argc == 3 && std::string_view(argv[2]) == "toggle";
+  if (argc != 2 && !toggle) {
+    std::fprintf(stderr, "usage: window_probe DIR [toggle]\n");
     return 2;
   }
   fs::path work = argv[1];
@@ -95,6 +125,7 @@ int main(int argc, char** argv) {
   }
   std::vector<uint32_t> frame = TestFrame();
   WritePpm(work / "expected.ppm", frame);
+  if (toggle) return ToggleFullScreen(*platform, frame, work);
   // The first frames lack the lower rows: the screenshot must show the change, which the
   // window uploads row by row.
   std::vector<uint32_t> partial = frame;

@@ -31,6 +31,17 @@ wait_for() {  # FILE: one the program writes
   return 1
 }
 
+# WINDOW EXPECTED_IMAGE COMPLAINT [SHOT_FILE]: fails unless the window shows the image pixel
+# for pixel; SHOT_FILE is written once the screenshot is taken (a program may wait for it).
+expect_window_shows() {
+  xwd -silent -id "$1" | convert xwd:- "$work/screen.png"
+  if [ -n "${4:-}" ]; then touch "$4"; fi
+  if ! compare -metric AE "$work/screen.png" "$2" "$work/difference.png" 2>"$work/differing"; then
+    echo "$3: $(cat "$work/differing") pixels differ" >&2
+    return 1
+  fi
+}
+
 finish_program() {  # ends with the program's exit status
   local status=0
   wait "$program_pid" || status=$?

@@ -12,11 +12,7 @@ start_program "$probe" "$work"
 wait_for "$work/ready"
 window="$(xdotool search --sync --name '^nax window probe$' | head -n 1)"
 
-xwd -silent -id "$window" | convert xwd:- "$work/screen.png"
-if ! compare -metric AE "$work/screen.png" "$work/expected.ppm" "$work/difference.png" 2>"$work/differing"; then
-  echo "the window does not show the presented frame: $(cat "$work/differing") pixels differ" >&2
-  exit 1
-fi
+expect_window_shows "$window" "$work/expected.ppm" "the window does not show the presented frame"
 
 # 1:1, then twice the game size with the frame filling the window.
 xdotool mousemove --window "$window" 10 20 click 1

@@ -49,7 +49,8 @@ class EngineControllerTest : public ::testing::Test {
     WriteFixture(data_ / "System" / "etc" / "Game.dat", gameDat);
     WriteFixture(
         data_ / "System" / "etc" / "Message.Dat",
-        "APPCLOSE_Text=close?\nAPPCLOSE_Exit=exit\nAPPCLOSE_Cancel=cancel\nAPPCLOSE_Reset=title\n");
+        "APPCLOSE_Text=close?\nAPPCLOSE_Exit=exit\nAPPCLOSE_Cancel=cancel\nAPPCLOSE_Reset=title\n"
+        "FullScreenError=no full screen\nBackBufferResetERROR=no surfaces\n");
     WriteFixture(data_ / "StartUp.s",
                  "@@reset\n@@top\n" + std::string(topLines) + "\n@@halt\n\\jmp,@@halt\n");
     WriteFixture(data_ / "SysStartUp.s", "@@menu\n@@halt\n\\jmp,@@halt\n");
@@ -172,6 +173,53 @@ TEST_F(EngineControllerTest, ACloseEventLabelOpensTheSystemThreadInstead) {
   EXPECT_EQ(controller_->Mode(), EngineMode::kSystemThread);
 }
 
+TEST_F(EngineControllerTest, TheFullScreenSettingFollowsTheModeTheRequestsGive) {
+  StartGame("\\req,5\n\\req,24\n\\req,6");
+  auto& display = static_cast<platform::HeadlessDisplay&>(platform_->display());
+  const int32_t& setting = engine_->settings.settings.fullScreen;
+  NextFrame();
+  EXPECT_TRUE(display.IsFullScreen());
+  EXPECT_EQ(setting, 1);
+  NextFrame();  // minimising leaves full screen first
+  EXPECT_FALSE(display.IsFullScreen());
+  EXPECT_TRUE(display.State().minimised);
+  EXPECT_EQ(setting, 0);
+  display.Restore();
+  engine_->settings.settings.fullScreen = 1;
+  NextFrame();  // applying the settings puts the changed mode into effect
+  EXPECT_TRUE(display.IsFullScreen());
+  EXPECT_EQ(dialogLog_.str(), "");
+}
+
+TEST_F(EngineControllerTest, ARefusedFullScreenSaysSoAndStaysInAWindow) {
+  StartGame("\\req,5");
+  auto& display = static_cast<platform::HeadlessDisplay&>(platform_->display());
+  display.SetDesktopSize(0, 0);
+  NextFrame();
+  EXPECT_FALSE(display.IsFullScreen());
+  EXPECT_EQ(engine_->settings.settings.fullScreen, 0);
+  EXPECT_NE(dialogLog_.str().find("no full screen"), std::string::npos) << dialogLog_.str();
+  EXPECT_EQ(controller_->Mode(), EngineMode::kGameThread);
+}
+
+TEST_F(EngineControllerTest, LostSurfacesComeBackInFrontAndEndTheProgramIfTheyCannot) {
+  StartGame("");
+  auto& display = static_cast<platform::HeadlessDisplay&>(platform_->display());
+  NextFrame();
+  display.LoseSurfaces(/*restorable=*/true);
+  display.SetActive(false);
+  NextFrame();
+  EXPECT_TRUE(display.SurfacesLost());  // behind other windows: left for later
+  display.SetActive(true);
+  EXPECT_EQ(NextFrame(), EngineMode::kGameThread);
+  EXPECT_FALSE(display.SurfacesLost());
+  EXPECT_EQ(dialogLog_.str(), "");
+
+  display.LoseSurfaces(/*restorable=*/false);
+  EXPECT_EQ(NextFrame(), EngineMode::kExit);
+  EXPECT_NE(dialogLog_.str().find("no surfaces"), std::string::npos) << dialogLog_.str();
+}
+
 // An icon file holding one 16 × 16 PNG picture.
 std::string IconFile() {
   const std::vector<uint32_t> pixels(16 * 16, 0xFF00FF00);
@@ -255,6 +303,32 @@ TEST_F(EngineControllerTest, ScreenCapturesAreVirtualFiles) {
   }
   EXPECT_FALSE(engine_->data.LoadGameData("$$$gamethreadimage,2.bmp"));
   EXPECT_FALSE(engine_->data.LoadGameData("$$$gamethreadimage,0.png"));
+}
+
+// Under a freeze the display shows the frozen picture, not the live screen below it.
+TEST_F(EngineControllerTest, AThreadImageIsThePresentedFrameAtTheGamesSize) {
+  StartGame("", std::string(kGameDat) + "ScreenWidth=64\nScreenHeight=48\n");
+  TNaxGraphic& compositor =
+      *static_cast<CompositorStage&>(*controller_->GameScript().Collaborators().stage).Compositor();
+  compositor.SetBackground(0x336699);
+  NextFrame();
+  compositor.Freeze(TNaxGraphic::kFullScreen);
+  compositor.SetBackground(0x996633);
+  NextFrame();
+  auto bitmap = engine_->data.LoadGameData("$$$gamethreadimage,0.bmp");
+  ASSERT_TRUE(bitmap);
+  TARGB8888 capture;
+  ASSERT_TRUE(capture.LoadFromStream(*bitmap, "capture.bmp").Loaded());
+  ASSERT_EQ(capture.Width(), 64);
+  ASSERT_EQ(capture.Height(), 48);
+  const auto frame = static_cast<platform::HeadlessDisplay&>(platform_->display()).LastFrame();
+  ASSERT_EQ(frame.size(), 64u * 48u);
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      ASSERT_EQ(capture.Pixel(x, y), frame[size_t(y * 64 + x)] | 0xFF000000u) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(capture.Pixel(63, 47), 0xFF336699u);
 }
 
 TEST_F(EngineControllerTest, FileImportReadsAFileFromOutsideTheGame) {

@@ -1,19 +1,30 @@
 // The compositor at 1280 x 720 presented to the headless display, against a memcpy of a
-// frame: a scene of an opaque background, three sprites with alpha and a translucent
-// window, redrawn whole (a camera move), unchanged, and under a full-screen cross-fade.
+// frame: a scene of an opaque background, three sprites with alpha, a translucent window
+// and a line of 40 glyphs drawn with DrawText, redrawn whole (a camera move), unchanged,
+// with one glyph typed per frame, and under a full-screen cross-fade.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "graphics/core/fonts.h"
 #include "graphics/screen/compositor.h"
+#include "platform/font_catalog.h"
+#include "platform/glyph_rasterizer.h"
 #include "platform/headless/display.h"
+#include "tests/graphics/objects/display_fixture.h"
+#include "text/encoding.h"
 
 namespace nax {
 namespace {
 
 constexpr int kW = 1280;
 constexpr int kH = 720;
+constexpr int kGlyph = 28;
+constexpr int kLine = 40;  // glyphs
+constexpr uint32_t kInk = 0xFFFFFFFF;
 
 void Paint(TARGB8888& image, int width, int height, uint32_t alpha) {
   image.SetSize(width, height);
@@ -30,15 +41,38 @@ struct Scene {
   TARGB8888 background, window;
   TARGB8888 sprites[3];
   platform::HeadlessDisplay display;
-  TNaxGraphic graphic{[](RowParity, bool, int) {}, nullptr};
+  test::DisplayFixture world;
+  TNaxGraphic graphic{[](RowParity, bool, int) {}, world.Image()};
+  std::unique_ptr<platform::FontCatalog> catalog = platform::FontCatalog::Create();
+  std::unique_ptr<platform::GlyphRasterizer> rasterizer =
+      platform::GlyphRasterizer::Create(*catalog);
+  FontTable fonts{*rasterizer};
+  TARGB8888 text;
+  const std::string line = text::Utf8ToCp932(
+      "春はあけぼの。やうやう白くなりゆく山ぎは、すこしあかりて、紫だちたる雲のほそくたなびきたる"
+      "。");
+  int typed = 0;
   int shift = 0;
 
   Scene() {
     Paint(background, kW, kH, 255);
     Paint(window, 1200, 200, 128);
     for (TARGB8888& sprite : sprites) Paint(sprite, 400, 640, 0);
+    text.SetSize(kLine * kGlyph, kGlyph);
+    DrawText(fonts, text, 0, 0, false, 0, kInk, kGlyph, kGlyph, line.substr(0, kLine * 2));
+    text.MarkChanged();
     display.Open(kW, kH);
     graphic.SetScreenSize(kW, kH);
+  }
+
+  // The next character of the line, as a message window types it; a typed-out line starts
+  // again on a cleared image.
+  void TypeOneGlyph() {
+    if (typed == 0) text.FillRect({0, 0, text.Width(), text.Height()}, 0);
+    DrawText(fonts, text, typed * kGlyph, 0, false, 0, kInk, kGlyph, kGlyph,
+             line.substr(size_t(typed) * 2, 2));
+    text.MarkChanged();
+    typed = (typed + 1) % kLine;
   }
 
   void Frame() {
@@ -48,6 +82,7 @@ struct Scene {
                                {0, 0, 400, 640});
     }
     graphic.Cells().AddImage(40, 500, {}, &window, 0, 1000, {0, 0, 1200, 200});
+    graphic.Cells().AddImage(80, 540, {}, &text, 0, 1001, {0, 0, text.Width(), kGlyph});
     graphic.Compose(RowParity::kEvery, TARGB8888CellDraw::kNoLayerLimit);
     graphic.Present(display, false, RowParity::kEvery);
   }
@@ -68,6 +103,16 @@ void BM_UnchangedFrame(benchmark::State& state) {
   for (auto _ : state) scene.Frame();
 }
 BENCHMARK(BM_UnchangedFrame);
+
+void BM_OneGlyphTypedPerFrame(benchmark::State& state) {
+  Scene scene;
+  for (int i = 0; i < 4; ++i) scene.Frame();
+  for (auto _ : state) {
+    scene.TypeOneGlyph();
+    scene.Frame();
+  }
+}
+BENCHMARK(BM_OneGlyphTypedPerFrame);
 
 void BM_FullScreenCrossFade(benchmark::State& state) {
   Scene scene;

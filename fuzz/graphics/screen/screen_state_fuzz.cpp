@@ -1,5 +1,6 @@
 // Saved compositor and camera state: both blocks load from the same bytes; whatever they
-// hold, the compositor then advances and composes a frame.
+// hold (the transition object's block among them), the compositor then advances and
+// composes a frame.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "data/shared_random.h"
 #include "graphics/screen/camera.h"
 #include "graphics/screen/compositor.h"
+#include "tests/graphics/objects/display_fixture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace nax;
@@ -22,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   camera.Update(16);
 
   // One compositor for every input: loading starts with a reset.
-  static TNaxGraphic graphic([](RowParity, bool, int) {}, nullptr);
+  static test::DisplayFixture world;
+  static TNaxGraphic graphic([](RowParity, bool, int) {}, world.Image());
   graphic.SetScreenSize(64, 48);
   MemoryStream stream(bytes);
   if (graphic.LoadState(stream)) {

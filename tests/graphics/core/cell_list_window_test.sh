@@ -12,10 +12,6 @@ start_program "$probe" "$work"
 wait_for "$work/ready"
 window="$(xdotool search --sync --name '^nax cell list probe$' | head -n 1)"
 sleep 0.3
-xwd -silent -id "$window" | convert xwd:- "$work/screen.png"
-touch "$work/done"
-if ! compare -metric AE "$work/screen.png" "$work/expected.ppm" "$work/difference.png" 2>"$work/differing"; then
-  echo "the window does not show the headless frame: $(cat "$work/differing") pixels differ" >&2
-  exit 1
-fi
+expect_window_shows "$window" "$work/expected.ppm" "the window does not show the headless frame" \
+  "$work/done"
 finish_program

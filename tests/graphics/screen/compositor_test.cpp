@@ -8,6 +8,7 @@
 #include "graphics/core/pixel.h"
 #include "graphics/core/png_writer.h"
 #include "platform/headless/display.h"
+#include "tests/graphics/objects/display_fixture.h"
 
 namespace nax {
 namespace {
@@ -35,14 +36,10 @@ void Fill(TARGB8888& picture, uint32_t colour) {
 
 // A scene of a full-screen picture at depth 100 and an opaque overlay over the top half at
 // depth 400 (the message window's place), drawn by the hook as the interpreter would.
-class CompositorTest : public ::testing::Test {
+class CompositorTest : public ::testing::Test, public test::DisplayFixture {
  protected:
   CompositorTest()
-      : graphic_([this](RowParity rows, bool, int limit) { Scene(rows, limit); },
-                 [this](std::string_view name) -> std::unique_ptr<MemoryStream> {
-                   if (name != "rule.png") return nullptr;
-                   return std::make_unique<MemoryStream>(rulePng_);
-                 }) {
+      : graphic_([this](RowParity rows, bool, int limit) { Scene(rows, limit); }, Image()) {
     graphic_.SetScreenSize(kW, kH);
     Fill(before_, kBefore);
     Fill(after_, kAfter);
@@ -72,14 +69,26 @@ class CompositorTest : public ::testing::Test {
     for (int y = 0; y < kH; ++y) {
       for (int x = 0; x < kW; ++x) gradient.Row(y)[x] = 0xFF000000u | uint32_t(x * 17);
     }
-    rulePng_ = EncodePng(gradient);
+    files["rule.png"] = EncodePng(gradient);
+  }
+
+  // "wipe.b": its first picture (a red placeholder) over the whole screen for a second.
+  void UseAnimatedTransition() {
+    TABMPKey shown = test::Key(0, uint8_t(KeyKind::kImage));
+    shown.source = {0, 0, kW, kH};
+    TABMPKey end = shown;
+    end.time = 1000;
+    AnimationFile file = test::OneMotion({test::Layer({shown, end})});
+    file.data.width = kW;
+    file.data.height = kH;
+    file.images.push_back({"placeholder", 0, test::PictureBytes(kW, kH, 0xFFFF0000)});
+    files["wipe.b"] = *WriteAnimationFile(file);
   }
 
   TNaxGraphic graphic_;
   TARGB8888 before_, after_, overlay_;
   TARGB8888* scene_ = &before_;
   bool withOverlay_ = false;
-  std::vector<uint8_t> rulePng_;
 };
 
 void FromPixels(const Pixels& pixels, TARGB8888& picture) {
@@ -152,6 +161,28 @@ TEST_F(CompositorTest, WipeFromAGradientRuleSwitchesTheBrightestPixelsFirst) {
   EXPECT_EQ(graphic_.Kind(), TransitionKind::kNone);
   Scene();
   EXPECT_EQ(Visible(graphic_.PresentedPicture()), Pixels(kW * kH, kAfter));
+}
+
+TEST_F(CompositorTest, AnimatedTransitionShowsTheSnapshotAboveEverythingUntilItsAnimationEnds) {
+  UseAnimatedTransition();
+  const Pixels snapshot = FreezeAndChange(kEveryDepth);
+  withOverlay_ = true;                      // the message window at 400 stays below the animation
+  graphic_.CrossFade(5000, 300, "wipe.b");  // its depth is the object's, whatever is asked
+  graphic_.Update(500);
+  Scene();
+  EXPECT_EQ(Visible(graphic_.PresentedPicture()), snapshot);
+  graphic_.Update(499);
+  EXPECT_EQ(graphic_.Kind(), TransitionKind::kAnimation);
+  graphic_.Update(1);  // the animation's end, long before the duration
+  EXPECT_EQ(graphic_.Kind(), TransitionKind::kNone);
+  Scene();
+  EXPECT_EQ(Visible(graphic_.PresentedPicture())[size_t(kW * kH - 1)], kAfter);
+
+  graphic_.CrossFadeBack(5000, kEveryDepth, "wipe.b");  // only forwards
+  EXPECT_EQ(graphic_.Kind(), TransitionKind::kNone);
+  graphic_.CrossFade(5000, kEveryDepth, "missing.b");  // nothing to play: ends at once
+  graphic_.Update(16);
+  EXPECT_EQ(graphic_.Kind(), TransitionKind::kNone);
 }
 
 TEST_F(CompositorTest, FadeBackEndsFrozenUntilEnded) {
@@ -238,6 +269,7 @@ TEST_F(CompositorTest, ProgressHoldsOverHours) {
 TEST_F(CompositorTest, PresentCaptureAndThumbnailShowTheVisibleFrame) {
   platform::HeadlessDisplay display;
   ASSERT_TRUE(display.Open(kW, kH));
+  graphic_.SetBackground(0x123456);
   FreezeAndChange(kEveryDepth);
   for (bool fading : {false, true}) {
     if (fading) {
@@ -247,6 +279,7 @@ TEST_F(CompositorTest, PresentCaptureAndThumbnailShowTheVisibleFrame) {
     Scene();
     const Pixels shown = Visible(graphic_.PresentedPicture());
     graphic_.Present(display, false, RowParity::kEvery);
+    EXPECT_EQ(display.BarColour(), 0x123456u);  // the bars beside the frame match it
     const auto frame = display.LastFrame();
     for (size_t i = 0; i < shown.size(); ++i) ASSERT_EQ(frame[i] | 0xFF000000u, shown[i]) << i;
 
@@ -283,9 +316,12 @@ TEST_F(CompositorTest, SaveWithoutTransitionHoldsOnlyTheScreen) {
   ASSERT_TRUE(graphic_.SaveState(stream));
   EXPECT_TRUE(Holds(stream, "Buffer.jpg"));
   EXPECT_FALSE(Holds(stream, "Capture.jpg"));
-  EXPECT_EQ(stream.Bytes()[2209], 10);  // the first picture's name follows the block
+  MemoryStream objectBlock;
+  ASSERT_TRUE(TImageLib(Image()).SaveState(objectBlock));
+  // The state block, the transition object's, then the first picture's name.
+  EXPECT_EQ(stream.Bytes()[2209 + objectBlock.Size()], 10);
 
-  TNaxGraphic loaded([](RowParity, bool, int) {}, nullptr);
+  TNaxGraphic loaded([](RowParity, bool, int) {}, Image());
   loaded.SetScreenSize(kW, kH);
   stream.Seek(0);
   ASSERT_TRUE(loaded.LoadState(stream));
@@ -323,6 +359,26 @@ TEST_F(CompositorTest, SavingLeavesARunningWipesRuleMapAlone) {
   ASSERT_TRUE(graphic_.SaveState(stream));
   Scene();
   EXPECT_EQ(Visible(graphic_.PresentedPicture()), before);
+}
+
+TEST_F(CompositorTest, SavedAnimatedTransitionResumesWhereItWasOverTheSavedSnapshot) {
+  UseAnimatedTransition();
+  FreezeAndChange(kEveryDepth);
+  graphic_.CrossFade(5000, kEveryDepth, "wipe.b");
+  graphic_.Update(300);
+  MemoryStream stream;
+  ASSERT_TRUE(graphic_.SaveState(stream));
+
+  graphic_.EndTransition();
+  stream.Seek(0);
+  ASSERT_TRUE(graphic_.LoadState(stream));
+  ASSERT_EQ(graphic_.Kind(), TransitionKind::kAnimation);
+  Scene();
+  ExpectNear(Visible(graphic_.PresentedPicture()), kBefore);  // not the placeholder
+  graphic_.Update(699);
+  EXPECT_EQ(graphic_.Kind(), TransitionKind::kAnimation);
+  graphic_.Update(1);
+  EXPECT_EQ(graphic_.Kind(), TransitionKind::kNone);
 }
 
 TEST_F(CompositorTest, DamagedStateLoadsAsSomethingDefined) {

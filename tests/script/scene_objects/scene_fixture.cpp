@@ -19,9 +19,9 @@ void SceneTest::SetUp() {
       clock_, platform::WavWriter::Create(temp_.path() / "out.wav", &error));
   sound_ = std::make_unique<TSound>(
       *audio_, *lookup_, [this] { return uint32_t(clock_.NowMs()); }, kStreamLength);
-  stage_ = std::make_unique<CompositorStage>(*lookup_, random_, kWidth, kHeight);
+  stage_ = std::make_unique<CompositorStage>(Pictures(), kWidth, kHeight);
   services_.stage = stage_.get();
-  services_.sharedRandom = &random_;
+  services_.sharedRandom = &pictures_.random;
   services_.screenWidth = kWidth;
   services_.screenHeight = kHeight;
   script_ = std::make_unique<TNaxScript>(*lookup_, log_, services_);
@@ -39,6 +39,8 @@ void SceneTest::TearDown() {
   audio_.reset();
 }
 
+ImageServices SceneTest::Pictures() { return {pictures_.Services(), *lookup_, runtimeRandom_}; }
+
 bool SceneTest::Run(std::string_view utf8) { return script_->RunLine(text::Utf8ToCp932(utf8)); }
 
 int32_t SceneTest::Integer(int index) {
@@ -55,7 +57,7 @@ Lines SceneTest::ReportedErrors() {
 
 const TARGB8888& SceneTest::Frame() {
   script_->Compose(RowParity::kEvery, true, TNaxScript::kNoLayerLimit);
-  return script_->Screen();
+  return stage_->Compositor()->PresentedPicture();
 }
 
 std::vector<int16_t> SceneTest::Played() {

@@ -11,13 +11,14 @@
 #include <string_view>
 #include <vector>
 
-#include "data/shared_random.h"
+#include "data/runtime_random.h"
 #include "platform/clock.h"
 #include "platform/headless/audio.h"
 #include "script/scene_objects/movie_placeholder.h"
 #include "script/scene_objects/scene_objects.h"
 #include "shell/script_stage.h"
 #include "sound/sound_channels.h"
+#include "tests/graphics/objects/animation_fixture.h"
 #include "tests/script/interpreter_fixture.h"
 #include "tests/sound/ogg_fixtures.h"
 
@@ -37,6 +38,8 @@ class SceneTest : public InterpreterTest {
   std::string Text(int index = 0);
   // The script errors since the last call, without the position lines the log adds.
   Lines ReportedErrors();
+  // Pictures and animations from the game folder.
+  ImageServices Pictures();
   // The frame as the engine composes it.
   const TARGB8888& Frame();
   // Moves the sound device's clock on.
@@ -48,7 +51,8 @@ class SceneTest : public InterpreterTest {
   platform::VirtualClock clock_;
   std::unique_ptr<platform::HeadlessAudio> audio_;
   std::unique_ptr<TSound> sound_;
-  SharedRandom random_;
+  test::AnimationFixture pictures_;
+  RuntimeRandom runtimeRandom_{1};
   std::unique_ptr<CompositorStage> stage_;
   MoviePlaceholder movie_;
 };

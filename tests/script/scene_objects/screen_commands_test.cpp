@@ -51,7 +51,7 @@ class ScreenCommandsTest : public SceneTest {
     SceneTest::SetUp();
     Start("@@top\n\\halt");
   }
-  TNaxGraphic& Compositor() { return stage_->Compositor(); }
+  TNaxGraphic& Compositor() { return *stage_->Compositor(); }
   // Frozen on `before`, the background turned to `after`.
   void FreezeOn(uint32_t before, uint32_t after) {
     ASSERT_TRUE(Run("\\scp,eff\\bg," + std::to_string(before & 0xFFFFFF)));
@@ -194,7 +194,7 @@ TEST_F(ScreenCommandsTest, TheCameraMovesEasesAndResets) {
 // With its objects redirected to the game's, the system thread's "eff" and "cam" act on
 // the game's screen.
 TEST_F(ScreenCommandsTest, RedirectedObjectsCommandTheGameScreen) {
-  CompositorStage childStage(*lookup_, random_, kWidth, kHeight);
+  CompositorStage childStage(Pictures(), kWidth, kHeight);
   ScriptCollaborators childServices = services_;
   childServices.parent = script_.get();
   childServices.stage = &childStage;
@@ -203,20 +203,19 @@ TEST_F(ScreenCommandsTest, RedirectedObjectsCommandTheGameScreen) {
   ASSERT_TRUE(child.Init());
   ASSERT_TRUE(child.RunLine("\\srct,1\\scp,eff\\bg,$00FF00\\scp,cam\\p,7,8,0"));
   EXPECT_EQ(Compositor().Background(), 0xFF00FF00u);
-  EXPECT_EQ(childStage.Compositor().Background(), 0xFF000000u);
+  EXPECT_EQ(childStage.Compositor()->Background(), 0xFF000000u);
   stage_->AdvanceCamera(1);
   EXPECT_EQ(stage_->CameraOffset(), (ScreenPoint{7, 8}));
 }
 
-// An interpreter built without a screen still takes every command, on a stand-in.
-TEST_F(ScreenCommandsTest, WithoutAScreenTheCommandsActOnAStandIn) {
+// An interpreter built without a screen still takes every command.
+TEST_F(ScreenCommandsTest, WithoutAScreenTheCommandsAreTaken) {
   ScriptCollaborators bare = services_;
   bare.stage = nullptr;
   TNaxScript other(*lookup_, log_, bare);
   InstallSceneObjects(other.Types(), *sound_, movie_);
   ASSERT_TRUE(other.Init());
   ASSERT_TRUE(other.RunLine("\\scp,eff\\bg,$10\\c\\?c"));
-  EXPECT_EQ(other.Evaluate("ResultInt[0]").integer, 1);
   EXPECT_TRUE(other.RunLine("\\fdi,0,100\\fdo,2,50,$FF000000\\scp,cam\\p,1,2,0"));
   other.Step(100, true);
   other.Compose(RowParity::kEvery, true, TNaxScript::kNoLayerLimit);
