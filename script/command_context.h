@@ -28,6 +28,7 @@ class SharedRandom;
 class TNaxObjectManager;
 class TNaxPath;
 class TNaxReader;
+class TNaxTextDialog;
 
 class CommandContext {
  public:
@@ -96,6 +97,8 @@ class CommandContext {
   virtual bool SharesRootObjects() const = 0;
   // The path list file names resolve through: the root's while shared.
   virtual TNaxPath& PathList() = 0;
+  // The interpreter's text input window ("dlg"), kept with a saved game.
+  virtual TNaxTextDialog& TextDialog() = 0;
   // The reader of this interpreter's script files, with its text replacements.
   virtual TNaxReader& Reader() = 0;
   virtual const DataLookup& Data() const = 0;
