@@ -5,6 +5,7 @@
 #include "script/data_objects/file_commands.h"
 #include "script/data_objects/file_object.h"
 #include "script/data_objects/list_commands.h"
+#include "script/data_objects/misc_commands.h"
 #include "script/data_objects/script_files.h"
 #include "script/data_objects/string_list_object.h"
 #include "script/objects/object_types.h"
@@ -23,6 +24,7 @@ void InstallDataObjects(ObjectTypeRegistry& types, const DataObjectServices& ser
       });
   types.SetHandler(object_type::kStringList, MakeListCommands(files));
   types.SetHandler(object_type::kFile, MakeFileCommands());
+  types.SetHandler(object_type::kMisc, MakeMiscCommands(files, services.headless));
 }
 
 }  // namespace nax

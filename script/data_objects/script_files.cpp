@@ -35,6 +35,8 @@ std::string ScriptFiles::ScriptPathText(const fs::path& path) {
   return ReplaceSingleBytes(text::Utf8ToCp932(path.native()), '/', '\\');
 }
 
+const fs::path& ScriptFiles::WritableRoot() const { return files_.WritableRoot(); }
+
 std::string ScriptFiles::GameFolderText() const {
   std::string folder = ScriptPathText(files_.GameFolder());
   if (!text::EndsWithSingleByte(folder, '\\')) folder += '\\';

@@ -24,6 +24,7 @@ class ScriptFiles {
  public:
   explicit ScriptFiles(platform::FileSystem& files) : files_(files) {}
 
+  const std::filesystem::path& WritableRoot() const;
   // The game folder as scripts see it: absolute, "\" separators, a "\" at the end.
   std::string GameFolderText() const;
   // A disk path in that form (a folder gets no "\" at the end).

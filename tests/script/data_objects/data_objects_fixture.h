@@ -9,6 +9,7 @@
 #include "engine/system_data.h"
 #include "platform/clipboard.h"
 #include "script/data_objects/data_objects.h"
+#include "script/data_objects/script_files.h"
 #include "script/engine_state_commands.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/script/interpreter_fixture.h"
