@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "script/data_objects/clip_commands.h"
 #include "script/data_objects/file_commands.h"
 #include "script/data_objects/file_object.h"
 #include "script/data_objects/list_commands.h"
@@ -25,6 +26,7 @@ void InstallDataObjects(ObjectTypeRegistry& types, const DataObjectServices& ser
   types.SetHandler(object_type::kStringList, MakeListCommands(files));
   types.SetHandler(object_type::kFile, MakeFileCommands());
   types.SetHandler(object_type::kMisc, MakeMiscCommands(files, services.headless));
+  types.SetHandler(object_type::kClipboard, MakeClipboardCommands(services.clipboard));
 }
 
 }  // namespace nax
