@@ -71,6 +71,8 @@ class CommandContext {
   virtual void SetClickCooldown(int32_t steps) = 0;
   // Moves the mouse to the nearest hot spot in the direction.
   virtual void Navigate(int dx, int dy) = 0;
+  // Forgets mouse positions and key states (after a dialog took the input).
+  virtual void ResetInput() = 0;
 
   // ---- Engine state the "sys" commands set ----
   // Whose state those commands set: the root interpreter's while the redirection is on.

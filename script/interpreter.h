@@ -199,6 +199,7 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
   bool SystemButtonClick(int x, int y);
   // Moves the mouse to the nearest hot spot in the direction.
   void Navigate(int dx, int dy) override;
+  void ResetInput() override { collaborators_.input->Reset(); }
 
  private:
   struct DebugRun {

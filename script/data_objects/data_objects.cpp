@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "script/data_objects/clip_commands.h"
+#include "script/data_objects/dialog_commands.h"
 #include "script/data_objects/file_commands.h"
 #include "script/data_objects/file_object.h"
 #include "script/data_objects/list_commands.h"
 #include "script/data_objects/misc_commands.h"
 #include "script/data_objects/script_files.h"
 #include "script/data_objects/string_list_object.h"
+#include "script/data_objects/text_dialog_commands.h"
 #include "script/objects/object_types.h"
 
 namespace nax {
@@ -27,6 +29,9 @@ void InstallDataObjects(ObjectTypeRegistry& types, const DataObjectServices& ser
   types.SetHandler(object_type::kFile, MakeFileCommands());
   types.SetHandler(object_type::kMisc, MakeMiscCommands(files, services.headless));
   types.SetHandler(object_type::kClipboard, MakeClipboardCommands(services.clipboard));
+  types.SetHandler(object_type::kDialog, MakeTextDialogCommands(services.dialogs));
+  types.SetHandler(object_type::kDialogs,
+                   MakeDialogCommands(services.dialogs, services.boxes, files));
 }
 
 }  // namespace nax

@@ -24,12 +24,11 @@ bool IsAbsolute(std::string_view scriptPath) {
   return !scriptPath.empty() && (scriptPath[0] == '\\' || scriptPath[0] == '/');
 }
 
-// The CP932 disk form ("/" separators) the file system takes for absolute paths.
-std::string DiskForm(std::string_view scriptPath) {
+}  // namespace
+
+std::string ScriptFiles::DiskForm(std::string_view scriptPath) {
   return ReplaceSingleBytes(scriptPath, '\\', '/');
 }
-
-}  // namespace
 
 std::string ScriptFiles::ScriptPathText(const fs::path& path) {
   return ReplaceSingleBytes(text::Utf8ToCp932(path.native()), '/', '\\');

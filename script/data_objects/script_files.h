@@ -29,6 +29,8 @@ class ScriptFiles {
   std::string GameFolderText() const;
   // A disk path in that form (a folder gets no "\" at the end).
   static std::string ScriptPathText(const std::filesystem::path& path);
+  // The disk form of a script path: "/" for every single-byte "\".
+  static std::string DiskForm(std::string_view scriptPath);
   // The disk path of a script path: relative ones lie in the game folder.
   std::filesystem::path DiskPath(std::string_view scriptPath) const;
 

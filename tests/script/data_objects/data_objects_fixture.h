@@ -30,9 +30,10 @@ class DataObjectsTest : public InterpreterTest {
     Start("@@top\n" + lines);
     Step();
   }
-  // One text for every run of lines that \put shows.
-  std::string Shown(const std::string& lines) {
+  // What \put showed, space-separated, after `steps` steps.
+  std::string Shown(const std::string& lines, int steps = 1) {
     Run(lines);
+    for (int step = 1; step < steps; ++step) Step();
     std::string shown;
     const Lines trace = Trace();
     for (size_t i = 0; i < trace.size(); ++i) shown += (i ? " " : "") + trace[i];
