@@ -1,6 +1,7 @@
 // The interpreter over arbitrary scripts: the input is a few control bytes (steps, piece
 // budget, elapsed times, clicks, read mode) followed by up to four script files "0.s" to
-// "3.s" separated by NUL bytes; "0.s" starts at an "@@top" put in front of it. Every step
+// "3.s" separated by NUL bytes, then the clipboard's text; "0.s" starts at an "@@top" put
+// in front of it. Every step
 // is bounded by the piece budget, boxes are answered headless, and errors are cleared so
 // that the run goes on. Nothing may crash, read out of bounds, leak or hang.
 #include <filesystem>
@@ -16,8 +17,10 @@
 #include "engine/system_data.h"
 #include "engine/system_dialogs.h"
 #include "fuzz/script/fuzz_game.h"
+#include "platform/clipboard.h"
 #include "platform/headless/dialogs.h"
 #include "plugins/regexp/regexp.h"
+#include "script/data_objects/data_objects.h"
 #include "script/engine_state_commands.h"
 #include "script/interpreter.h"
 #include "services/backlog_objects.h"
@@ -40,6 +43,7 @@ struct Game : nax::fuzzing::FuzzGame {
   nax::TLabelLog fileLog;
   nax::TFileLogWatch fileLogWatch;
   nax::TNaxLogData backlog;
+  nax::platform::MemoryClipboard clipboard;
 };
 
 Game& TheGame() {
@@ -84,6 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   nax::InstallEngineStateCommands(
       script.Types(), {game.settings, game.settings, readLog, game.fileLog, game.fileLogWatch});
   script.Types().SetHandler(nax::object_type::kLog, nax::MakeBacklogCommands(game.backlog));
+  // What follows the fourth file is the clipboard's text, for "clip" to paste into lists.
+  nax::InstallDataObjects(script.Types(), {*game.lookup, *game.files, game.dialogs, game.clipboard,
+                                           game.systemDialogs, true});
+  game.clipboard.SetText(start < input.size() ? input.substr(start) : std::string_view());
   if (!script.Init()) return 0;
   script.RunLine("\\go,\"@@top\",\"0.s\"");
   script.State().pieceBudget = budget;
