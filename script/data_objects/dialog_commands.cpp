@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "script/command_context.h"
 #include "script/command_rows.h"
+#include "script/data_objects/command_call.h"
 #include "script/data_objects/script_files.h"
 #include "script/data_objects/string_list_object.h"
 #include "script/objects/object_manager.h"
@@ -20,15 +21,11 @@ using text::operator""_sj;
 
 namespace {
 
-struct DialogCall {
-  CommandContext& context;
-  const CommandPiece& line;
+struct DialogCall : CommandCall {
   platform::Dialogs& dialogs;
   SystemDialogs& boxes;
   ScriptFiles& files;
 
-  std::string Text(size_t index) const { return TextArgument(context, line, index); }
-  int32_t Integer(size_t index) const { return IntegerArgument(context, line, index); }
   // An empty title is the application's.
   std::string Title(size_t index) const {
     std::string title = Text(index);
@@ -163,7 +160,7 @@ class DialogCommands final : public ObjectCommands {
 
   bool Execute(CommandContext& context, TNaxObjectDataCustom&, const CommandPiece& line) override {
     const bool known = RunCommandRow<DialogCommand>(
-        kDialogCommands, line.code, DialogCall{context, line, dialogs_, boxes_, *files_});
+        kDialogCommands, line.code, DialogCall{{context, line}, dialogs_, boxes_, *files_});
     if (known) context.ResetInput();
     return known;
   }

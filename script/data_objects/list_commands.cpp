@@ -6,6 +6,7 @@
 #include "data/path_list.h"
 #include "script/command_context.h"
 #include "script/command_rows.h"
+#include "script/data_objects/command_call.h"
 #include "script/data_objects/line_texts.h"
 #include "script/data_objects/script_files.h"
 #include "script/data_objects/string_list_object.h"
@@ -23,14 +24,10 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct ListCall {
+struct ListCall : CommandCall {
   Lines& lines;
-  CommandContext& context;
-  const CommandPiece& line;
   ScriptFiles& files;
 
-  int32_t Integer(size_t index) const { return IntegerArgument(context, line, index); }
-  std::string Text(size_t index) const { return TextArgument(context, line, index); }
   // The line an index argument names, or null outside the list.
   std::string* At(size_t argument) const {
     const int32_t index = Integer(argument);
@@ -206,7 +203,7 @@ class ListCommands final : public ObjectCommands {
     auto* list = dynamic_cast<TNaxObjectDataStringList*>(&object);
     if (!list) return false;
     return RunCommandRow<ListCommand>(kListCommands, line.code,
-                                      ListCall{list->Lines(), context, line, *files_});
+                                      ListCall{{context, line}, list->Lines(), *files_});
   }
 
  private:

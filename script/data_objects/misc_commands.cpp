@@ -12,6 +12,7 @@
 #include "platform/special_folders.h"
 #include "script/command_context.h"
 #include "script/command_rows.h"
+#include "script/data_objects/command_call.h"
 #include "script/data_objects/misc_codes.h"
 #include "script/data_objects/script_files.h"
 #include "text/encoding.h"
@@ -23,14 +24,9 @@ using text::operator""_sj;
 
 namespace {
 
-struct MiscCall {
-  CommandContext& context;
-  const CommandPiece& line;
+struct MiscCall : CommandCall {
   ScriptFiles& files;
   bool headless;
-
-  std::string Text(size_t index) const { return TextArgument(context, line, index); }
-  int32_t Integer(size_t index) const { return IntegerArgument(context, line, index); }
 };
 
 using MiscCommand = void (*)(const MiscCall& call);
@@ -179,7 +175,7 @@ class MiscCommands final : public ObjectCommands {
 
   bool Execute(CommandContext& context, TNaxObjectDataCustom&, const CommandPiece& line) override {
     return RunCommandRow<MiscCommand>(kMiscCommands, line.code,
-                                      MiscCall{context, line, *files_, headless_});
+                                      MiscCall{{context, line}, *files_, headless_});
   }
 
  private:

@@ -10,19 +10,11 @@ namespace {
 using DialogCommand = void (*)(TNaxTextDialog& dialog, platform::Dialogs& dialogs,
                                CommandContext& context, const CommandPiece& line);
 
-void Title(TNaxTextDialog& dialog, platform::Dialogs&, CommandContext& context,
-           const CommandPiece& line) {
-  dialog.title = TextArgument(context, line, 1);
-}
-
-void Prompt(TNaxTextDialog& dialog, platform::Dialogs&, CommandContext& context,
-            const CommandPiece& line) {
-  dialog.prompt = TextArgument(context, line, 1);
-}
-
-void Preset(TNaxTextDialog& dialog, platform::Dialogs&, CommandContext& context,
-            const CommandPiece& line) {
-  dialog.text = TextArgument(context, line, 1);
+// The title, the prompt or the preset text.
+template <std::string TNaxTextDialog::*Field>
+void SetText(TNaxTextDialog& dialog, platform::Dialogs&, CommandContext& context,
+             const CommandPiece& line) {
+  dialog.*Field = TextArgument(context, line, 1);
 }
 
 void Limit(TNaxTextDialog& dialog, platform::Dialogs&, CommandContext& context,
@@ -44,8 +36,12 @@ void Show(TNaxTextDialog& dialog, platform::Dialogs& dialogs, CommandContext& co
 }
 
 constexpr CommandRow<DialogCommand> kDialogCommands[] = {
-    {PackCommandCode("t"), Title}, {PackCommandCode("c"), Prompt}, {PackCommandCode("p"), Preset},
-    {PackCommandCode("l"), Limit}, {PackCommandCode("i"), Reset},  {PackCommandCode("e"), Show},
+    {PackCommandCode("t"), SetText<&TNaxTextDialog::title>},
+    {PackCommandCode("c"), SetText<&TNaxTextDialog::prompt>},
+    {PackCommandCode("p"), SetText<&TNaxTextDialog::text>},
+    {PackCommandCode("l"), Limit},
+    {PackCommandCode("i"), Reset},
+    {PackCommandCode("e"), Show},
 };
 
 class TextDialogCommands final : public ObjectCommands {
