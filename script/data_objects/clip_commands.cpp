@@ -6,8 +6,8 @@
 #include "platform/clipboard.h"
 #include "script/command_context.h"
 #include "script/command_rows.h"
+#include "script/data_objects/line_texts.h"
 #include "script/data_objects/string_list_object.h"
-#include "script/objects/object_manager.h"
 #include "text/lines.h"
 
 namespace nax {
@@ -18,8 +18,7 @@ using ClipCommand = void (*)(platform::Clipboard& clipboard, CommandContext& con
 
 // The lines of the list object an argument names; null for anything else.
 std::vector<std::string>* ListLines(CommandContext& context, const CommandPiece& line) {
-  auto* list = dynamic_cast<TNaxObjectDataStringList*>(
-      context.CommandObjects().Find(TextArgument(context, line, 1)));
+  TNaxObjectDataStringList* list = FindStringList(context, TextArgument(context, line, 1));
   return list ? &list->Lines() : nullptr;
 }
 
@@ -51,9 +50,7 @@ void PutPicture(platform::Clipboard& clipboard, CommandContext& context, const C
 void PutLines(platform::Clipboard& clipboard, CommandContext& context, const CommandPiece& line) {
   const std::vector<std::string>* lines = ListLines(context, line);
   if (!lines) return;
-  std::string joined;
-  for (size_t i = 0; i < lines->size(); ++i) joined += (i ? "\r\n" : "") + (*lines)[i];
-  clipboard.SetText(joined);
+  clipboard.SetText(JoinedByLineBreaks(*lines));
 }
 
 void PasteLines(platform::Clipboard& clipboard, CommandContext& context, const CommandPiece& line) {

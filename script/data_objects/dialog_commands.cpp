@@ -8,9 +8,9 @@
 #include "script/command_context.h"
 #include "script/command_rows.h"
 #include "script/data_objects/command_call.h"
+#include "script/data_objects/line_texts.h"
 #include "script/data_objects/script_files.h"
 #include "script/data_objects/string_list_object.h"
-#include "script/objects/object_manager.h"
 #include "text/encoding.h"
 #include "text/lines.h"
 #include "text/splitter.h"
@@ -121,14 +121,8 @@ void TextBox(const DialogCall& call) {
 }
 
 void Memo(const DialogCall& call) {
-  auto* list =
-      dynamic_cast<TNaxObjectDataStringList*>(call.context.CommandObjects().Find(call.Text(1)));
-  std::string joined;
-  if (list) {
-    for (size_t i = 0; i < list->Lines().size(); ++i) {
-      joined += (i ? "\r\n" : "") + list->Lines()[i];
-    }
-  }
+  TNaxObjectDataStringList* list = FindStringList(call.context, call.Text(1));
+  const std::string joined = list ? JoinedByLineBreaks(list->Lines()) : std::string();
   const bool editable = call.Integer(7) == 1;
   std::optional<std::string> confirmed = call.dialogs.ShowMemoDialog({
       .caption = call.Title(2),

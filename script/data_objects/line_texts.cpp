@@ -12,6 +12,12 @@ std::string_view ValuePart(std::string_view line) {
   return equals == std::string_view::npos ? std::string_view() : line.substr(equals + 1);
 }
 
+std::string JoinedByLineBreaks(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (size_t i = 0; i < lines.size(); ++i) joined += (i ? "\r\n" : "") + lines[i];
+  return joined;
+}
+
 int IndexOfName(const std::vector<std::string>& lines, std::string_view name) {
   for (size_t i = 0; i < lines.size(); ++i) {
     if (text::EqualsIgnoringCase(NamePart(lines[i]), name)) return int(i);

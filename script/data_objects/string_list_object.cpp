@@ -1,5 +1,8 @@
 #include "script/data_objects/string_list_object.h"
 
+#include "script/command_context.h"
+#include "script/objects/object_manager.h"
+
 namespace nax {
 
 void TNaxObjectDataStringList::Reset() {
@@ -21,6 +24,10 @@ bool TNaxObjectDataStringList::SwapContents(TNaxObjectDataCustom& other) {
   if (!list) return false;
   lines_.swap(list->lines_);
   return true;
+}
+
+TNaxObjectDataStringList* FindStringList(CommandContext& context, std::string_view name) {
+  return dynamic_cast<TNaxObjectDataStringList*>(context.CommandObjects().Find(name));
 }
 
 }  // namespace nax

@@ -27,4 +27,9 @@ class TNaxObjectDataStringList final : public TNaxObjectDataCustom {
   std::vector<std::string> lines_;
 };
 
+class CommandContext;
+
+// The list object a command argument names, or null when it names none.
+TNaxObjectDataStringList* FindStringList(CommandContext& context, std::string_view name);
+
 }  // namespace nax
