@@ -33,7 +33,7 @@ struct ListCall : CommandCall {
     const int32_t index = Integer(argument);
     return index >= 0 && size_t(index) < lines.size() ? &lines[size_t(index)] : nullptr;
   }
-  // Positions an insertion or a count may take: 0 … the line count.
+  // Where an insertion may go: 0 … the line count.
   size_t Clamped(size_t argument) const {
     return size_t(std::clamp<int64_t>(Integer(argument), 0, int64_t(lines.size())));
   }
@@ -72,7 +72,13 @@ void Delete(const ListCall& call) {
     call.lines.erase(call.lines.begin() + (line - call.lines.data()));
 }
 
-void Resize(const ListCall& call) { call.lines.resize(size_t(std::max(call.Integer(1), 0))); }
+// A count from a script could ask for billions of empty lines and exhaust the memory, so it
+// stops at a bound no list of texts reaches in practice.
+constexpr int32_t kMaxPaddedLines = 1 << 20;
+
+void Resize(const ListCall& call) {
+  call.lines.resize(size_t(std::clamp(call.Integer(1), 0, kMaxPaddedLines)));
+}
 
 void Exchange(const ListCall& call) {
   std::string* first = call.At(1);

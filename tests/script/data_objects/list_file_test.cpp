@@ -35,6 +35,7 @@ TEST_F(DataObjectsTest, ListEditsKeepDuplicatesAndStayInRange) {
       {"\\c,4", "a|b||"},
       {"\\c,1", "a"},
       {"\\c,-1", ""},
+      {"\\c,2147483647\n\\?c\n\\put,ResultInt\n\\c,0", "1048576 "},
       {"\\sw,0,1", "b|a"},
       {"\\sw,0,2", "a|b"},
       {"\\i\n\\a,\"b\"\n\\a,\"A\"\n\\a,\"a\"\n\\a,\"B\"\n\\sort", "A|a|b|B"},
