@@ -30,6 +30,11 @@ class TFileIOLib {
   size_t Count() const { return lines_.size(); }
   // The name the file was resolved to.
   const std::string& FileName() const { return fileName_; }
+  // Exchanges lines and names (both read the same game data).
+  void Swap(TFileIOLib& other) {
+    lines_.swap(other.lines_);
+    fileName_.swap(other.fileName_);
+  }
 
   void SaveToStream(MemoryStream& out) const;
   // Reads the name and loads that file again (a file gone since leaves no lines); false

@@ -128,11 +128,19 @@ class DiskFileSystem final : public FileSystem {
     return disk ? ReadWholeFile(*disk, kMaxOutsideFileBytes) : std::nullopt;
   }
   std::optional<std::string> GameRelativeName(std::string_view path) const override {
+    return RelativeName(RealPath(gameFolder_), path);
+  }
+  std::optional<std::string> WrittenRelativeName(std::string_view path) const override {
+    return RelativeName(realWritableRoot_, path);
+  }
+
+ private:
+  static std::optional<std::string> RelativeName(const fs::path& root, std::string_view path) {
     if (path.empty() || path[0] != '/') return std::nullopt;
     std::error_code error;
     fs::path full = fs::weakly_canonical(DiskPathOf(path), error);
     if (error) return std::nullopt;
-    fs::path relative = full.lexically_relative(gameFolder_);
+    fs::path relative = full.lexically_relative(root);
     if (relative.empty() || relative == "." || *relative.begin() == "..") return std::nullopt;
     std::string name;
     for (const fs::path& component : relative) {
@@ -142,7 +150,6 @@ class DiskFileSystem final : public FileSystem {
     return name;
   }
 
- private:
   std::optional<fs::path> OutsidePath(std::string_view path) const {
     if (path.empty()) return std::nullopt;
     if (path[0] == '/') return DiskPathOf(path);

@@ -66,6 +66,8 @@ class FileSystem {
   // The game-relative CP932 name ("\" separators) of an absolute CP932 disk path that lies
   // inside the game folder, or nothing.
   virtual std::optional<std::string> GameRelativeName(std::string_view path) const = 0;
+  // The same for the writable root.
+  virtual std::optional<std::string> WrittenRelativeName(std::string_view path) const = 0;
 };
 
 }  // namespace nax::platform

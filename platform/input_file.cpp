@@ -33,15 +33,18 @@ std::optional<Number> ParseNumber(std::string_view word) {
   return value;
 }
 
-// A quoted text with \" and \\ escapes, or nothing when `text` is not exactly one.
+// A quoted text with \", \\ and \n escapes, or nothing when `text` is not exactly one.
 std::optional<std::string> Unquote(std::string_view text) {
   if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
   std::string out;
   for (size_t i = 1; i + 1 < text.size(); ++i) {
     char c = text[i];
     if (c == '"') return std::nullopt;
-    if (c == '\\' && (text[i + 1] == '"' || text[i + 1] == '\\') && i + 2 < text.size())
-      c = text[++i];
+    const char next = text[i + 1];
+    if (c == '\\' && (next == '"' || next == '\\' || next == 'n') && i + 2 < text.size()) {
+      c = next == 'n' ? '\n' : next;
+      ++i;
+    }
     out += c;
   }
   return out;
@@ -50,6 +53,10 @@ std::optional<std::string> Unquote(std::string_view text) {
 std::string Quote(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
+    if (c == '\n') {
+      out += "\\n";
+      continue;
+    }
     if (c == '"' || c == '\\') out += '\\';
     out += c;
   }

@@ -11,13 +11,21 @@
 //   FRAME answer RESULT        the next box shown returns RESULT (answers queue up in order)
 //   FRAME answer "..."         the next input box returns this text; a message box given a
 //                              text, and an input box given a number, count as cancelled
+//
+// The windows of the dialog commands (text, colour, file, memo) take `answer "..."` as what
+// the player entered: the text, "$RRGGBB", a path (relative to the chooser's folder, "/"
+// separators) or the memo's text; `answer 1` confirms what the window shows; any other
+// number, or no answer left, cancels. A text the window refuses (too long, a forbidden
+// character, a file to open that does not exist) is logged with the reason, and the next
+// answer is taken.
 //   FRAME close                the window's close box
 //   FRAME drop PATH            a file dropped on the window; PATH is the rest of the line
 //                              or a quoted text, UTF-8, relative to the script's folder
 //   FRAME focus 0|1            the window loses or gains the focus
 //   FRAME stall MS             the clock jumps by MS, as after a stall
 //
-// X and Y are game-frame pixels. In quoted texts \" and \\ stand for " and \. Blank lines
+// X and Y are game-frame pixels. In quoted texts \", \\ and \n stand for ", \ and a line
+// break. Blank lines
 // and lines starting with # are ignored; actions of one frame keep their file order.
 #pragma once
 

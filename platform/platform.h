@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/audio.h"
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/display.h"
@@ -58,6 +59,7 @@ class Platform {
   FileSystem& files() { return *files_; }
   FontCatalog& fonts() { return *fonts_; }
   GlyphRasterizer& glyphs() { return *glyphs_; }
+  Clipboard& clipboard() { return *clipboard_; }
 
  protected:
   Platform() = default;
@@ -72,6 +74,7 @@ class Platform {
   ModalUi* modalUi_ = nullptr;
   std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<Dialogs> dialogs_;
+  std::unique_ptr<Clipboard> clipboard_;
 };
 
 }  // namespace nax::platform

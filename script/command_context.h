@@ -29,6 +29,7 @@ class SharedRandom;
 class TNaxObjectManager;
 class TNaxPath;
 class TNaxReader;
+class TNaxTextDialog;
 
 class CommandContext {
  public:
@@ -71,6 +72,8 @@ class CommandContext {
   virtual void SetClickCooldown(int32_t steps) = 0;
   // Moves the mouse to the nearest hot spot in the direction.
   virtual void Navigate(int dx, int dy) = 0;
+  // Forgets mouse positions and key states (after a dialog took the input).
+  virtual void ResetInput() = 0;
 
   // ---- Engine state the "sys" commands set ----
   // Whose state those commands set: the root interpreter's while the redirection is on.
@@ -99,6 +102,8 @@ class CommandContext {
   virtual TNaxPath& PathList() = 0;
   // The screen and camera beside the objects commands act on: the root's while shared.
   virtual ScriptStage& Stage() = 0;
+  // The interpreter's text input window ("dlg"), kept with a saved game.
+  virtual TNaxTextDialog& TextDialog() = 0;
   // The reader of this interpreter's script files, with its text replacements.
   virtual TNaxReader& Reader() = 0;
   virtual const DataLookup& Data() const = 0;

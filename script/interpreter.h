@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/path_list.h"
+#include "data/text_dialog.h"
 #include "graphics/core/argb_image.h"
 #include "script/calculation.h"
 #include "script/command_catalogue.h"
@@ -166,6 +167,7 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
   // The path list commands resolve file names through: the root's while shared.
   TNaxPath& PathList() override;
   ScriptStage& Stage() override;
+  TNaxTextDialog& TextDialog() override { return textDialog_; }
   const DataLookup& Data() const override { return data_; }
   platform::Clock& Clock() override { return *collaborators_.clock; }
   RuntimeRandom& Random() override { return *collaborators_.random; }
@@ -197,6 +199,7 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
   bool SystemButtonClick(int x, int y);
   // Moves the mouse to the nearest hot spot in the direction.
   void Navigate(int dx, int dy) override;
+  void ResetInput() override { collaborators_.input->Reset(); }
 
  private:
   struct DebugRun {
@@ -259,6 +262,7 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
   TNaxObjectManager objects_;
   ObjectTypeRegistry types_;
   TNaxPath pathList_;
+  TNaxTextDialog textDialog_;
   std::vector<std::unique_ptr<CommandCatalogue>> catalogues_;
   ScriptStateRecord state_ = ScriptStateRecord::AfterReset();
   SessionState session_;

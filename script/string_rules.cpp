@@ -55,7 +55,7 @@ int32_t PositionIgnoringCase(std::string_view needle, std::string_view text, Tex
 }
 
 std::vector<std::string> DivideText(std::string_view separator, std::string_view text,
-                                    bool dropBlanks) {
+                                    bool dropBlanks, bool comments) {
   separator = separator.substr(0, text::CharLength(separator, 0));
   std::vector<std::string> pieces(1);
   Nesting nesting;
@@ -69,7 +69,7 @@ std::vector<std::string> DivideText(std::string_view separator, std::string_view
       pos += 2;
       continue;
     }
-    if (length == 1 && c == '/' && next == '/' && !nesting.quoted) break;
+    if (comments && length == 1 && c == '/' && next == '/' && !nesting.quoted) break;
     if (!separator.empty() && character == separator && nesting.Outside()) {
       pieces.emplace_back();
       pos += length;

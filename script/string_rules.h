@@ -23,9 +23,9 @@ int32_t PositionIgnoringCase(std::string_view needle, std::string_view text, Tex
 // Splits at the separator's first character (single- or double-byte) where it stands outside
 // double quotes and (), [], {} pairs; CR LF splits wherever it stands; "//" outside quotes
 // ends the text. With `dropBlanks` spaces and tabs are left out. A text that ends with the
-// separator yields a final empty piece.
+// separator yields a final empty piece. Without `comments` "//" is kept as text.
 std::vector<std::string> DivideText(std::string_view separator, std::string_view text,
-                                    bool dropBlanks);
+                                    bool dropBlanks, bool comments = true);
 
 // For an argument that begins with "{": the text up to the brace that closes it (brackets
 // and quotes nest as on a command line), without the braces; the rest of the argument when

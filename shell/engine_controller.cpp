@@ -6,6 +6,7 @@
 #include "engine/name_value_file.h"
 #include "engine/voice_list.h"
 #include "platform/diagnostics.h"
+#include "script/data_objects/data_objects.h"
 #include "script/engine_state_commands.h"
 #include "script/scene_objects/scene_objects.h"
 #include "services/backlog_objects.h"
@@ -124,6 +125,8 @@ void TNaxSystem::InstallObjectClasses(ObjectTypeRegistry& types, TNaxSystemKey& 
       types, {engine_.settings, engine_.defaults, readLog_, fileLog_, fileLogWatch_});
   types.SetHandler(object_type::kLog, MakeBacklogCommands(backlog_));
   InstallSceneObjects(types, *sound_, movie_);
+  InstallDataObjects(types, {engine_.data, platform_.files(), platform_.dialogs(),
+                             platform_.clipboard(), engine_.dialogs, platform_.IsHeadless()});
 }
 
 bool TNaxSystem::Setup() {

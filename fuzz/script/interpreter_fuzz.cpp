@@ -1,6 +1,7 @@
 // The interpreter over arbitrary scripts: the input is a few control bytes (steps, piece
 // budget, elapsed times, clicks, read mode) followed by up to four script files "0.s" to
-// "3.s" separated by NUL bytes; "0.s" starts at an "@@top" put in front of it. Every step
+// "3.s" separated by NUL bytes, then the clipboard's text; "0.s" starts at an "@@top" put
+// in front of it. Every step
 // is bounded by the piece budget, boxes are answered headless, and errors are cleared so
 // that the run goes on. Nothing may crash, read out of bounds, leak or hang.
 #include <filesystem>
@@ -18,8 +19,10 @@
 #include "fuzz/script/fuzz_game.h"
 #include "platform/clock.h"
 #include "platform/headless/audio.h"
+#include "platform/clipboard.h"
 #include "platform/headless/dialogs.h"
 #include "plugins/regexp/regexp.h"
+#include "script/data_objects/data_objects.h"
 #include "script/engine_state_commands.h"
 #include "script/interpreter.h"
 #include "script/scene_objects/movie_placeholder.h"
@@ -50,6 +53,7 @@ struct Game : nax::fuzzing::FuzzGame {
   nax::platform::HeadlessAudio audio{clock, nullptr};
   nax::TSound sound{audio, *lookup, [this] { return uint32_t(clock.NowMs()); }, 16384};
   nax::MoviePlaceholder movie;
+  nax::platform::MemoryClipboard clipboard;
 };
 
 Game& TheGame() {
@@ -95,6 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       script.Types(), {game.settings, game.settings, readLog, game.fileLog, game.fileLogWatch});
   script.Types().SetHandler(nax::object_type::kLog, nax::MakeBacklogCommands(game.backlog));
   nax::InstallSceneObjects(script.Types(), game.sound, game.movie);
+  // What follows the fourth file is the clipboard's text, for "clip" to paste into lists.
+  nax::InstallDataObjects(script.Types(), {*game.lookup, *game.files, game.dialogs, game.clipboard,
+                                           game.systemDialogs, true});
+  game.clipboard.SetText(start < input.size() ? input.substr(start) : std::string_view());
   if (!script.Init()) return 0;
   script.RunLine("\\go,\"@@top\",\"0.s\"");
   script.State().pieceBudget = budget;

@@ -1,5 +1,9 @@
 #include "platform/headless/dialogs.h"
 
+#include <charconv>
+#include <cstdio>
+
+#include "platform/file_choice.h"
 #include "text/encoding.h"
 
 namespace nax::platform {
@@ -20,7 +24,74 @@ std::string LogText(std::string_view cp932) {
   return out + '"';
 }
 
+// "$RRGGBB" (case ignored) as 0xRRGGBB.
+std::optional<uint32_t> ParseColour(std::string_view text) {
+  uint32_t colour = 0;
+  if (text.size() != 7 || text[0] != '$') return std::nullopt;
+  auto [end, error] = std::from_chars(text.data() + 1, text.data() + 7, colour, 16);
+  if (error != std::errc() || end != text.data() + 7) return std::nullopt;
+  return colour;
+}
+
+std::string ColourText(uint32_t colour) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "$%06X", colour & 0xFFFFFFu);
+  return digits;
+}
+
 }  // namespace
+
+template <typename Result>
+std::optional<Result> HeadlessDialogs::Answer(std::string_view kind, std::string_view caption,
+                                              const std::string& shown,
+                                              const Reading<Result>& read) {
+  log_ << "[" << kind << "] caption=" << LogText(caption) << " shown=" << LogText(shown);
+  while (std::optional<DialogAnswer> answer = TakeAnswer()) {
+    if (!answer->text && answer->result != 1) break;
+    const std::string& given = answer->text ? *answer->text : shown;
+    std::variant<Result, Refusal> outcome = read(given);
+    if (Result* result = std::get_if<Result>(&outcome)) {
+      log_ << " -> " << LogText(given) << " (answered)" << std::endl;
+      return std::move(*result);
+    }
+    log_ << " refused " << LogText(given) << ": " << LogText(std::get<Refusal>(outcome).message);
+  }
+  log_ << " -> cancelled" << std::endl;
+  return std::nullopt;
+}
+
+std::optional<std::string> HeadlessDialogs::ShowTextDialog(const TextDialogRequest& request) {
+  return Answer<std::string>("text", request.caption, request.text,
+                             [&](const std::string& text) -> std::variant<std::string, Refusal> {
+                               std::string refusal = request.check ? request.check(text) : "";
+                               if (!refusal.empty()) return Refusal{std::move(refusal)};
+                               return text;
+                             });
+}
+
+std::optional<uint32_t> HeadlessDialogs::ShowColourDialog(const ColourDialogRequest& request) {
+  return Answer<uint32_t>("colour", request.caption, ColourText(request.colour),
+                          [](const std::string& text) -> std::variant<uint32_t, Refusal> {
+                            if (std::optional<uint32_t> colour = ParseColour(text)) return *colour;
+                            return Refusal{"$RRGGBB"};
+                          });
+}
+
+std::optional<std::filesystem::path> HeadlessDialogs::ShowFileDialog(
+    const FileDialogRequest& request) {
+  return Answer<std::filesystem::path>(
+      request.mode == FileDialogMode::kOpen ? "open" : "save", request.caption, request.fileName,
+      [&](const std::string& text) { return ChooseFile(request, request.folder, text); });
+}
+
+std::optional<std::string> HeadlessDialogs::ShowMemoDialog(const MemoDialogRequest& request) {
+  std::string shown = request.text;
+  std::erase(shown, '\r');
+  return Answer<std::string>("memo", request.caption, shown,
+                             [&](const std::string& text) -> std::variant<std::string, Refusal> {
+                               return request.editable ? text : shown;
+                             });
+}
 
 std::optional<DialogAnswer> HeadlessDialogs::TakeAnswer() {
   if (answers_.empty()) return std::nullopt;

@@ -34,6 +34,7 @@ class HeadlessPlatform final : public Platform {
     auto boxes = std::make_unique<HeadlessDialogs>(dialogLog);
     boxes_ = boxes.get();
     dialogs_ = std::move(boxes);
+    clipboard_ = std::make_unique<MemoryClipboard>();
   }
 
   bool IsHeadless() const override { return true; }

@@ -3,50 +3,13 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "platform/sdl/imgui_widgets.h"
 #include "text/encoding.h"
 
 namespace nax::platform {
-namespace {
-
-// UTF-8 for ImGui, without the "\r" of Windows line breaks.
-std::string ForDisplay(std::string_view cp932) {
-  std::string utf8 = text::Cp932ToUtf8(cp932);
-  std::erase(utf8, '\r');
-  return utf8;
-}
-
-bool KeyPressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
-bool EnterPressed() { return KeyPressed(ImGuiKey_Enter) || KeyPressed(ImGuiKey_KeyPadEnter); }
-
-// Opens the box's window, centred on the game window; the caller ends it.
-void BeginBox(const std::string& caption) {
-  ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Always,
-                          ImVec2(0.5f, 0.5f));
-  ImGui::Begin((caption + "###nax-box").c_str(), nullptr,
-               ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse |
-                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove);
-}
-
-// One button in the row of buttons, at least as wide as a system box's; true when pressed.
-bool RowButton(const std::string& label, size_t index, bool focusNow) {
-  constexpr float kMinimumWidth = 80.0f;
-  if (index > 0) ImGui::SameLine();
-  if (focusNow) ImGui::SetKeyboardFocusHere();
-  float width = std::max(
-      kMinimumWidth, ImGui::CalcTextSize(label.c_str()).x + 2 * ImGui::GetStyle().FramePadding.x);
-  return ImGui::Button((label + "##" + std::to_string(index)).c_str(), ImVec2(width, 0));
-}
-
-const std::string& CancelLabel() {
-  static const std::string label = "キャンセル";
-  return label;
-}
-
-}  // namespace
 
 int ImGuiDialogs::ShowMessageBox(const MessageBoxRequest& request) {
   if (scripted_.HasAnswer()) return scripted_.ShowMessageBox(request);
@@ -120,6 +83,17 @@ std::optional<std::string> ImGuiDialogs::ShowInputBox(const InputBoxRequest& req
   });
   answered_(result ? DialogAnswer{.text = result} : DialogAnswer{});
   return result;
+}
+
+bool ImGuiDialogs::NoWindow(std::string_view caption) {
+  if (ui_.Available()) return false;
+  std::fprintf(stderr, "%s (no window to ask in: cancelled)\n", ForDisplay(caption).c_str());
+  answered_({});
+  return true;
+}
+
+void ImGuiDialogs::Answered(const std::optional<std::string>& text) {
+  answered_(text ? DialogAnswer{.text = text} : DialogAnswer{});
 }
 
 }  // namespace nax::platform

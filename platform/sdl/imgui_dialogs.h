@@ -26,8 +26,21 @@ class ImGuiDialogs final : public Dialogs {
 
   int ShowMessageBox(const MessageBoxRequest& request) override;
   std::optional<std::string> ShowInputBox(const InputBoxRequest& request) override;
+  // imgui_text_windows.cpp
+  std::optional<std::string> ShowTextDialog(const TextDialogRequest& request) override;
+  std::optional<std::string> ShowMemoDialog(const MemoDialogRequest& request) override;
+  // imgui_choosers.cpp
+  std::optional<uint32_t> ShowColourDialog(const ColourDialogRequest& request) override;
+  std::optional<std::filesystem::path> ShowFileDialog(const FileDialogRequest& request) override;
 
  private:
+  // True when there is no window to ask in: the caption goes to standard error, and the
+  // window counts as cancelled.
+  bool NoWindow(std::string_view caption);
+  // Tells the session record what the window gave (CP932), in the form of a scripted
+  // answer; nothing: cancelled.
+  void Answered(const std::optional<std::string>& text);
+
   ModalUi& ui_;
   HeadlessDialogs& scripted_;
   NativeBox nativeBox_;

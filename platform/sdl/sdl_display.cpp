@@ -492,6 +492,11 @@ void SdlDisplay::PumpModalEvents() {
 bool SdlDisplay::Run(const std::function<bool()>& drawFrame) {
   if (!imgui_) return false;
   ImGui::SetCurrentContext(imgui_);
+  // A key released after the last box closed was read by the game, not by ImGui, and
+  // would stay held here: Enter's repeat would confirm this box unasked.
+  ImGuiIO& io = ImGui::GetIO();
+  std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
+  io.KeyCtrl = io.KeyShift = io.KeyAlt = io.KeySuper = false;
   inModalLoop_ = true;
   for (bool running = true; running;) {
     PumpModalEvents();

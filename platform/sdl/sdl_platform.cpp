@@ -13,6 +13,7 @@
 #include "platform/sdl/imgui_dialogs.h"
 #include "platform/sdl/native_message_box.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_clipboard.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_event_pump.h"
 #include "platform/sdl/sdl_input.h"
@@ -62,10 +63,12 @@ class SdlPlatform final : public Platform {
     display_ = std::move(display);
     input_ = std::move(input);
     audio_ = std::make_unique<SdlAudio>();
+    clipboard_ = std::make_unique<SdlClipboard>();
   }
 
   // Every SDL object goes before SDL itself.
   ~SdlPlatform() override {
+    clipboard_.reset();
     dialogs_.reset();
     audio_.reset();
     input_.reset();

@@ -116,6 +116,46 @@ TEST(HeadlessDialogsTest, AnswersInOrderThenClosedAndLogsEveryBox) {
             "\"いいえ\"=0] -> -1 (closed)\n");
 }
 
+TEST(HeadlessDialogsTest, WindowsTakeAnswersUntilOneIsAcceptedAndLogTheRefusals) {
+  TempFolder temp;
+  WriteFixture(temp.path() / "docs/a.txt", "a");
+  std::ostringstream log;
+  HeadlessDialogs dialogs(log);
+  for (const char* text :
+       {"", "too long", "ok", "$12ab3", "$12ab3F", "none.txt", "a.txt", "b", "read-only"}) {
+    dialogs.QueueAnswer({.text = text::Utf8ToCp932(text)});
+  }
+  dialogs.QueueAnswer({.result = 1});
+  const TextCheck shortText = [](const std::string& text) {
+    return text.empty() || text.size() > 3 ? std::string("no") : std::string();
+  };
+  EXPECT_EQ(dialogs.ShowTextDialog({.caption = "T", .text = "pre", .check = shortText}), "ok");
+  EXPECT_EQ(dialogs.ShowColourDialog({.caption = "C", .colour = 0x010203}), 0x12AB3Fu);
+  const FileDialogRequest open{.caption = "O", .folder = temp.path() / "docs"};
+  EXPECT_EQ(dialogs.ShowFileDialog(open), temp.path() / "docs/a.txt");
+  const FileDialogRequest save{.mode = FileDialogMode::kSave,
+                               .caption = "S",
+                               .folder = temp.path(),
+                               .defaultExtension = "sav"};
+  EXPECT_EQ(dialogs.ShowFileDialog(save), temp.path() / "b.sav");
+  EXPECT_EQ(dialogs.ShowMemoDialog({.caption = "M", .text = "x\r\ny"}), "x\ny");
+  // `answer 1` confirms what the window shows; no answer left cancels.
+  EXPECT_EQ(dialogs.ShowTextDialog({.caption = "T", .text = "pre", .check = shortText}), "pre");
+  EXPECT_EQ(dialogs.ShowColourDialog({.caption = "C"}), std::nullopt);
+  EXPECT_EQ(
+      log.str(),
+      "[text] caption=\"T\" shown=\"pre\" refused \"\": \"no\" refused \"too long\": "
+      "\"no\" -> \"ok\" (answered)\n"
+      "[colour] caption=\"C\" shown=\"$010203\" refused \"$12ab3\": \"$RRGGBB\" -> "
+      "\"$12ab3F\" (answered)\n"
+      "[open] caption=\"O\" shown=\"\" refused \"none.txt\": \"ファイルが見つかりません。\" -> "
+      "\"a.txt\" (answered)\n"
+      "[save] caption=\"S\" shown=\"\" -> \"b\" (answered)\n"
+      "[memo] caption=\"M\" shown=\"x\\ny\" -> \"read-only\" (answered)\n"
+      "[text] caption=\"T\" shown=\"pre\" -> \"pre\" (answered)\n"
+      "[colour] caption=\"C\" shown=\"$000000\" -> cancelled\n");
+}
+
 class HeadlessPlatformTest : public ::testing::Test {
  protected:
   std::unique_ptr<Platform> Create(std::string_view script) {

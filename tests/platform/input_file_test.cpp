@@ -108,6 +108,7 @@ TEST(InputFileTest, RecordedSessionParsesBackToTheSameActions) {
       {6, Event{.kind = EventKind::kFocusLost}},
       {7, DialogAnswer{.result = 1}},
       {7, DialogAnswer{.text = Utf8ToCp932("入力")}},
+      {7, DialogAnswer{.text = Utf8ToCp932("一行\n\\n二行")}},
       {8,
        Event{.kind = EventKind::kMouseMove, .x = 9, .y = 9}},  // written when the recorder closes
   };

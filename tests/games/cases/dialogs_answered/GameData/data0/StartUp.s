@@ -1,0 +1,25 @@
+// Each dialog takes the next answer of the input file.
+@@reset
+@@top
+\svar,int,confirmed,colour,memo,lines
+\svar,str,entered,colourText,second
+\scp,dlg
+\l,16
+\e
+\cal,confirmed=ResultInt
+\cal,entered=ResultStr
+\scp,dlgs
+\c,$000000
+\cal,colour=ResultInt[1]
+\cal,colourText=ResultStr
+\var,list,l
+\scp,l
+\a,"old"
+\scp,dlgs
+\sl,l,"","","","OK","",1,0,0
+\cal,memo=ResultInt
+\scp,l
+\?c
+\cal,lines=ResultInt
+\?s,1
+\cal,second=ResultStr

@@ -1,0 +1,32 @@
+// Every dialog of the data objects once in a real window; the test confirms the text
+// window by typing and closes the others with Escape. The clipboard goes through the desktop.
+@@reset
+@@top
+\svar,int,confirmed,colourConfirmed,memoConfirmed,boxConfirmed
+\svar,str,pasted,entered
+\wait,300
+\scp,clip
+\ct,"日本語のクリップボード"
+\pt
+\cal,pasted=ResultStr
+\scp,dlg
+\t,"名前の入力"
+\c,"名前を入力してください。"
+\l,16
+\e
+\cal,confirmed=ResultInt
+\cal,entered=ResultStr
+\var,list,l
+\scp,l
+\a,"一行目のテキスト"
+\a,"二行目"
+\scp,dlgs
+\c,$336699
+\cal,colourConfirmed=ResultInt[0]
+\o,"","ファイルを開く","","txt","テキスト|*.txt|すべて|*.*"
+\sl,l,"メモ","内容","クリップボードにコピー","ＯＫ","キャンセル",0,400,200
+\cal,memoConfirmed=ResultInt
+\t,"初期値","テキストボックス","グループ","はい","いいえ"
+\cal,boxConfirmed=ResultInt
+\scp,sys
+\e
