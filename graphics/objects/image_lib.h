@@ -102,6 +102,19 @@ class TImageLib {
   std::array<int32_t, kUserValues>& UserIntegers() { return userIntegers_; }
   std::array<std::string, kUserValues>& UserStrings() { return userStrings_; }
   TAnimationBmp& Animation() { return animation_; }
+  const TAnimationBmp& Animation() const { return animation_; }
+  // The settings the script reads back, and the targets of the running move and fade.
+  int TargetX() const { return to_[0]; }
+  int TargetY() const { return to_[1]; }
+  int TargetZ() const { return to_[2]; }
+  int TargetAlpha() const { return alphaTo_; }
+  int Easing() const { return easing_; }
+  int HorizontalAnchor() const { return anchorX_; }
+  int VerticalAnchor() const { return anchorY_; }
+  int LipSyncChannel() const { return lipSyncChannel_; }
+  int SoundChannel() const { return soundChannel_; }
+  bool Paused() const { return pause_; }
+  const std::string& Filter(int index) const { return filters_[size_t(index)]; }
 
   Hook onMouse, offMouse, onMotion;
 

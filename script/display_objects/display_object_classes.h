@@ -1,0 +1,106 @@
+// The script objects that wrap a display object: images, message windows and buttons, with
+// their "system" variants. Each owns its payload and forwards the frame's work to it; below
+// layer 1000 drawing, the mouse and navigation all see the scene through the camera, so
+// what is clicked is what is shown. Layers of 1000 and above are fixed to the screen.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "graphics/objects/button_lib.h"
+#include "graphics/objects/image_lib.h"
+#include "script/objects/script_object.h"
+
+namespace nax {
+
+class TNaxObjectManager;
+
+// Layers from this one up are drawn fixed to the screen.
+inline constexpr int kFixedLayer = 1000;
+
+class DisplayObjectData : public TNaxObjectDataCustom {
+ public:
+  DisplayObjectData(std::string_view name, uint8_t typeId, uint8_t kind,
+                    std::unique_ptr<TImageLib> payload);
+
+  TImageLib& Image() { return *payload_; }
+  const TImageLib& Image() const { return *payload_; }
+
+  void Reset() override;
+  std::string DescribeState() const override;
+  void Advance(int32_t inputMask, int32_t elapsedMs) override;
+  void Draw(TARGB8888CellDraw& target, int32_t pass, bool drawFixed) override;
+  void MouseMove(int32_t inputMask, int x, int y) override;
+  void ApplyRecordedState() override { payload_->Restore(); }
+  void RecordState() override { payload_->PrepareSave(); }
+  void Sync(Serializer& s) override;
+  std::optional<ScreenPoint> HotSpot(int32_t selectionMask) const override;
+  bool SwapContents(TNaxObjectDataCustom& other) override;
+
+ protected:
+  // A point on the screen as the object's own coordinates: moved by the camera offset
+  // unless the object is fixed to the screen.
+  ScreenPoint SceneAt(int x, int y) const;
+
+ private:
+  std::unique_ptr<TImageLib> payload_;
+};
+
+class TNaxObjectDataImage : public DisplayObjectData {
+ public:
+  TNaxObjectDataImage(std::string_view name, uint8_t typeId, uint8_t kind,
+                      const ImageServices& services, const bool* deferred);
+};
+
+class TNaxObjectDataSysImage final : public TNaxObjectDataImage {
+ public:
+  using TNaxObjectDataImage::TNaxObjectDataImage;
+};
+
+class TNaxObjectDataButton : public DisplayObjectData {
+ public:
+  TNaxObjectDataButton(std::string_view name, uint8_t typeId, uint8_t kind,
+                       const ImageServices& services, const bool* deferred);
+
+  TButtonLib& Button() { return static_cast<TButtonLib&>(Image()); }
+  const TButtonLib& Button() const { return static_cast<const TButtonLib&>(Image()); }
+
+  bool Click(int32_t inputMask, int x, int y) override;
+  ScriptButton* AsButton() override { return &values_; }
+
+ private:
+  // What the interpreter reads of the button, over the payload it holds now.
+  class Values final : public ScriptButton {
+   public:
+    explicit Values(TNaxObjectDataButton& owner) : owner_(owner) {}
+    int32_t UserNumber(int index) const override;
+    std::string UserText(int index) const override;
+    bool Checked() const override { return owner_.Button().Checked(); }
+    void SetChecked(bool checked) override { owner_.Button().SetChecked(checked); }
+    void SetLocked(bool locked) override { owner_.Button().SetLocked(locked); }
+
+   private:
+    TNaxObjectDataButton& owner_;
+  };
+  Values values_{*this};
+};
+
+class TNaxObjectDataSysButton final : public TNaxObjectDataButton {
+ public:
+  using TNaxObjectDataButton::TNaxObjectDataButton;
+};
+
+// A control's name and user values, as inp.gbc and inp.gsc report them.
+struct MarkedControl {
+  std::string name;
+  std::array<int32_t, TImageLib::kUserValues> numbers{};
+  std::array<std::string, TImageLib::kUserValues> texts;
+};
+
+// The first button (plain or system) with a click mark, its mark cleared; none when no
+// button was clicked.
+std::optional<MarkedControl> TakeClickedButton(TNaxObjectManager& objects);
+
+}  // namespace nax
