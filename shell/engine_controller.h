@@ -14,6 +14,7 @@
 #include "data/label_log.h"
 #include "engine/debug_data.h"
 #include "engine/engine.h"
+#include "script/display_objects/overlay_images.h"
 #include "script/interpreter.h"
 #include "services/backlog_records.h"
 #include "services/input_state.h"
@@ -92,8 +93,12 @@ class TNaxSystem {
 
  private:
   std::unique_ptr<TNaxScript> MakeInterpreter(TNaxScript* parent, TNaxSystemKey& keys,
-                                              std::unique_ptr<CompositorStage>& stage);
-  void InstallObjectClasses(ObjectTypeRegistry& types, TNaxSystemKey& keys, bool systemThread);
+                                              std::unique_ptr<CompositorStage>& stage,
+                                              std::unique_ptr<OverlayImages>& overlays);
+  void InstallObjectClasses(TNaxScript& script, TNaxSystemKey& keys, bool systemThread,
+                            OverlayImages& overlays);
+  // What every display object of the scripts is made with.
+  ImageServices DisplayServices();
   bool RunsThisFrame();
   void RunModeHandler(uint32_t elapsedMs);
   void RunInterpreter(uint32_t elapsedMs);
@@ -149,6 +154,8 @@ class TNaxSystem {
   std::unique_ptr<TSoundScriptSound> scriptSound_;
   std::unique_ptr<CompositorStage> gameStage_;
   std::unique_ptr<CompositorStage> systemStage_;
+  std::unique_ptr<OverlayImages> gameOverlays_;
+  std::unique_ptr<OverlayImages> systemOverlays_;
   const CompositorStage* lastPresented_ = nullptr;  // whose frame the display holds
   std::unique_ptr<TNaxScript> gameScript_;
   std::unique_ptr<TNaxScript> systemScript_;

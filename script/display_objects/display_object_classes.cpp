@@ -92,13 +92,13 @@ std::string TNaxObjectDataButton::Values::UserText(int index) const {
   return owner_.Button().UserStrings()[size_t(index)];
 }
 
-std::optional<MarkedControl> TakeClickedButton(TNaxObjectManager& objects) {
+std::optional<ControlReport> TakeClickedButton(TNaxObjectManager& objects) {
   for (const auto& object : objects.Objects()) {
     auto* button = dynamic_cast<TNaxObjectDataButton*>(object.get());
     if (!button || button->Button().ClickCountdown() == 0) continue;
     TButtonLib& payload = button->Button();
     payload.SetClickCountdown(0);
-    return MarkedControl{button->Name(), payload.UserIntegers(), payload.UserStrings()};
+    return ControlReport{button->Name(), payload.UserIntegers(), payload.UserStrings()};
   }
   return std::nullopt;
 }

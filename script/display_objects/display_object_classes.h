@@ -93,7 +93,7 @@ class TNaxObjectDataSysButton final : public TNaxObjectDataButton {
 };
 
 // A control's name and user values, as inp.gbc and inp.gsc report them.
-struct MarkedControl {
+struct ControlReport {
   std::string name;
   std::array<int32_t, TImageLib::kUserValues> numbers{};
   std::array<std::string, TImageLib::kUserValues> texts;
@@ -101,6 +101,6 @@ struct MarkedControl {
 
 // The first button (plain or system) with a click mark, its mark cleared; none when no
 // button was clicked.
-std::optional<MarkedControl> TakeClickedButton(TNaxObjectManager& objects);
+std::optional<ControlReport> TakeClickedButton(TNaxObjectManager& objects);
 
 }  // namespace nax
