@@ -1,11 +1,22 @@
 #include <gtest/gtest.h>
 
+#include "services/input_objects.h"
+#include "services/system_keys.h"
 #include "tests/script/display_objects/display_rig.h"
+#include "tests/services/input_rig.h"
 
 namespace nax::testing {
 namespace {
 
-using ButtonCommandsTest = DisplayObjectsTest;
+class ButtonCommandsTest : public DisplayObjectsTest {
+ protected:
+  void SetUp() override {
+    DisplayObjectsTest::SetUp();
+    InstallInputCommands(script_->Types(), rig_.input, keys_, nullptr);
+  }
+  InputRig rig_;
+  TNaxSystemKey keys_{rig_.input};
+};
 
 // Two buttons over one another, b first in the list.
 constexpr std::string_view kTwoButtons =
@@ -19,12 +30,14 @@ TEST_F(ButtonCommandsTest, AClickMarksEveryButtonHitAndTheWaitReportsTheLastOne)
   Step();
   Step();  // the hit areas are in place once the buttons advanced
   script_->Click(5, 5, false);
-  const std::optional<ControlReport> first = TakeClickedButton(script_->Objects());
-  ASSERT_TRUE(first);
-  EXPECT_EQ(first->name, "0_b,0");
-  EXPECT_EQ(first->numbers, (std::array<int32_t, 4>{1, 2, 3, 4}));
+  // The first marked button, its mark then taken off.
+  EXPECT_TRUE(
+      script_->RunLine("\\scp,inp\\gbc\\put,ResultObj,ResultInt[3]\\gbc\\put,ResultStr[1]"));
+  EXPECT_EQ(Trace(), (Lines{"0_b,0", "4", "y"}));
+  EXPECT_EQ(Object("0_b,0").AsButton()->UserNumber(0), 1);
+  EXPECT_TRUE(script_->RunLine("\\scp,c"));
   Step();
-  EXPECT_EQ(Trace(), (Lines{"0_c,0", "7", "10", "y", "1"}));
+  EXPECT_EQ(Trace(), (Lines{"0_c,0", "7", "10", "y", "0"}));  // gbc took c's mark
   EXPECT_EQ(Object("0_c,0").AsButton()->UserNumber(1), 8);
   script_->Click(5, 5, false);  // c is locked now
   Step();
