@@ -59,6 +59,9 @@ class TImageLib {
   // The block, then whatever a derived class appends; false when the stream is cut short.
   virtual bool SaveState(MemoryStream& stream);
   virtual bool LoadState(MemoryStream& stream);
+  // What a script waiting on this object sees: 0 idle, 1 typing, 2 page full (message
+  // windows only).
+  virtual int MessageState() const { return 0; }
 
   bool SetImage(std::string_view main, std::string_view part1 = {}, std::string_view part2 = {},
                 std::string_view part3 = {}, std::string_view part4 = {},
@@ -83,6 +86,7 @@ class TImageLib {
   void SetSoundVolume(int volume);
   void SetFilter(int index, std::string_view filter);
   bool HitTest(int x, int y) const;
+  int LipSyncChannel() const { return lipSyncChannel_; }
   int ImageWidth() const { return animation_.CanvasWidth(); }
   int ImageHeight() const { return animation_.CanvasHeight(); }
 
@@ -124,6 +128,9 @@ class TImageLib {
   bool CurrentLabelIs(std::string_view label) const;
   void HoverMouse(uint32_t mask, int x, int y);
   void RememberMouse(int x, int y) { mouseX_ = x, mouseY_ = y; }
+  int MouseX() const { return mouseX_; }
+  int MouseY() const { return mouseY_; }
+  const std::array<int32_t, 4>& HitRect() const { return hit_; }
   bool Accepts(uint32_t mask) const { return active_ && (mask & inputMask_) != 0; }
 
  private:

@@ -1,6 +1,6 @@
-// Saved display objects from arbitrary bytes: the first byte picks the image, the button or
-// the scroll bar, the rest is its saved state. Every picture name loads one small animation,
-// so a block that loads is also played, hovered, clicked, drawn and saved again.
+// Saved display objects from arbitrary bytes: the first byte picks the image, the button,
+// the message window or the scroll bar, the rest is its saved state. Every picture name loads one
+// small animation, so a block that loads is also played, hovered, clicked, drawn and saved again.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -12,8 +12,10 @@
 #include "graphics/core/cell_list.h"
 #include "graphics/objects/animation_file.h"
 #include "graphics/objects/button_lib.h"
+#include "graphics/objects/message_lib.h"
 #include "graphics/objects/scroll_bar.h"
 #include "platform/files.h"
+#include "tests/graphics/objects/message_fixture.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ std::vector<uint8_t> SmallAnimation() {
   return *WriteAnimationFile(file);
 }
 
-struct World {
+struct World : test::MessageWorld {
   TARGB8888Manager images;
   TWaveDataManager sounds;
   SharedRandom random;
@@ -58,8 +60,7 @@ struct World {
 };
 
 template <typename Object, typename Play>
-void Exercise(World& world, MemoryStream& stream, Play play) {
-  Object object(world.Services());
+void Exercise(Object& object, MemoryStream& stream, Play play) {
   if (!object.LoadState(stream)) return;
   TARGB8888CellDraw cells;
   cells.SetScreenSize(32, 32);
@@ -77,21 +78,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static World world;
   if (size == 0) return 0;
   MemoryStream stream(std::vector<uint8_t>(data + 1, data + size));
-  switch (data[0] % 3) {
-    case 0:
-      Exercise<TImageLib>(world, stream, [](TImageLib& image) { image.MouseMove(255, 4, 4); });
+  switch (data[0] % 4) {
+    case 0: {
+      TImageLib image(world.Services());
+      Exercise(image, stream, [](TImageLib& object) { object.MouseMove(255, 4, 4); });
       break;
-    case 1:
-      Exercise<TButtonLib>(world, stream, [](TButtonLib& button) {
-        button.MouseMove(255, 4, 4);
-        button.ButtonClick(255, 4, 4);
+    }
+    case 1: {
+      TButtonLib button(world.Services(), world.Message());
+      Exercise(button, stream, [](TButtonLib& object) {
+        object.MouseMove(255, 4, 4);
+        object.ButtonClick(255, 4, 4);
       });
       break;
-    default:
-      Exercise<TImageScrollBar>(world, stream, [](TImageScrollBar& bar) {
-        bar.MouseMove(255, 8, 4, 4);
-        bar.Click(255, 9, 3);
+    }
+    case 2: {
+      TMessageLib window(world.Services(), world.Message());
+      Exercise(window, stream, [](TMessageLib& object) {
+        object.AddText("x\x82\xa0[n]");
+        object.Advance(255);
       });
+      break;
+    }
+    default: {
+      TImageScrollBar bar(world.Services());
+      Exercise(bar, stream, [](TImageScrollBar& object) {
+        object.MouseMove(255, 8, 4, 4);
+        object.Click(255, 9, 3);
+      });
+    }
   }
   return 0;
 }
