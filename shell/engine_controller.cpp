@@ -117,7 +117,9 @@ void TNaxSystem::InstallObjectClasses(TNaxScript& script, TNaxSystemKey& keys, b
   InstallEngineStateCommands(
       types, {engine_.settings, engine_.defaults, readLog_, fileLog_, fileLogWatch_});
   types.SetHandler(object_type::kLog, MakeBacklogCommands(backlog_));
-  InstallDisplayObjectCommands(types, {DisplayServices(), script.Objects().DeferFlag(), overlays});
+  InstallDisplayObjectCommands(
+      types, {DisplayServices(), script.Objects().DeferFlag(), overlays, engine_.fonts,
+              engine_.settings, script, sound_.get(), &backlogLog_});
 }
 
 ImageServices TNaxSystem::DisplayServices() {

@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "script/display_objects/overlay_images.h"
 #include "script/interpreter.h"
+#include "services/backlog_message_log.h"
 #include "services/backlog_records.h"
 #include "services/input_state.h"
 #include "services/system_keys.h"
@@ -146,6 +147,7 @@ class TNaxSystem {
   TLabelLog fileLog_;
   TFileLogWatch fileLogWatch_;
   TNaxLogData backlog_;
+  BacklogMessageLog backlogLog_{backlog_};  // the message windows' way into the backlog
   TInput input_;
   TNaxSystemKey gameKeys_;
   TNaxSystemKey systemKeys_;

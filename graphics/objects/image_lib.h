@@ -115,7 +115,6 @@ class TImageLib {
   int Easing() const { return easing_; }
   int HorizontalAnchor() const { return anchorX_; }
   int VerticalAnchor() const { return anchorY_; }
-  int LipSyncChannel() const { return lipSyncChannel_; }
   int SoundChannel() const { return soundChannel_; }
   bool Paused() const { return pause_; }
   const std::string& Filter(int index) const { return filters_[size_t(index)]; }

@@ -75,9 +75,24 @@ TNaxObjectDataImage::TNaxObjectDataImage(std::string_view name, uint8_t typeId, 
                                          const ImageServices& services, const bool* deferred)
     : DisplayObjectData(name, typeId, kind, std::make_unique<TImageLib>(services, deferred)) {}
 
+TNaxObjectDataMessage::TNaxObjectDataMessage(std::string_view name, uint8_t typeId, uint8_t kind,
+                                             const ImageServices& services,
+                                             const MessageServices& message, const bool* deferred)
+    : DisplayObjectData(name, typeId, kind,
+                        std::make_unique<TMessageLib>(services, message, deferred)) {
+  Message().SetFollowPlayerSpeed(true);
+}
+
+bool TNaxObjectDataMessage::Click(int32_t inputMask, int, int) {
+  Message().Advance(uint32_t(inputMask));
+  return false;
+}
+
 TNaxObjectDataButton::TNaxObjectDataButton(std::string_view name, uint8_t typeId, uint8_t kind,
-                                           const ImageServices& services, const bool* deferred)
-    : DisplayObjectData(name, typeId, kind, std::make_unique<TButtonLib>(services, deferred)) {}
+                                           const ImageServices& services,
+                                           const MessageServices& message, const bool* deferred)
+    : DisplayObjectData(name, typeId, kind,
+                        std::make_unique<TButtonLib>(services, message, deferred)) {}
 
 bool TNaxObjectDataButton::Click(int32_t inputMask, int x, int y) {
   const ScreenPoint scene = SceneAt(x, y);

@@ -11,6 +11,7 @@
 
 #include "graphics/objects/button_lib.h"
 #include "graphics/objects/image_lib.h"
+#include "graphics/objects/message_lib.h"
 #include "script/objects/script_object.h"
 
 namespace nax {
@@ -59,10 +60,27 @@ class TNaxObjectDataSysImage final : public TNaxObjectDataImage {
   using TNaxObjectDataImage::TNaxObjectDataImage;
 };
 
+// A message window: a click completes its typing or turns its page; a script's msg
+// command waits on its state.
+class TNaxObjectDataMessage final : public DisplayObjectData {
+ public:
+  TNaxObjectDataMessage(std::string_view name, uint8_t typeId, uint8_t kind,
+                        const ImageServices& services, const MessageServices& message,
+                        const bool* deferred);
+
+  TMessageLib& Message() { return static_cast<TMessageLib&>(Image()); }
+  const TMessageLib& Message() const { return static_cast<const TMessageLib&>(Image()); }
+
+  bool Click(int32_t inputMask, int x, int y) override;
+  int MessageState() const override { return Message().State(); }
+};
+
+// A button's caption types at once, so a button never holds a msg wait.
 class TNaxObjectDataButton : public DisplayObjectData {
  public:
   TNaxObjectDataButton(std::string_view name, uint8_t typeId, uint8_t kind,
-                       const ImageServices& services, const bool* deferred);
+                       const ImageServices& services, const MessageServices& message,
+                       const bool* deferred);
 
   TButtonLib& Button() { return static_cast<TButtonLib&>(Image()); }
   const TButtonLib& Button() const { return static_cast<const TButtonLib&>(Image()); }

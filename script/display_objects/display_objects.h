@@ -4,17 +4,29 @@
 #pragma once
 
 #include "graphics/objects/image_lib.h"
+#include "graphics/objects/message_host.h"
 
 namespace nax {
 
+class CommandContext;
+class FontTable;
 class ObjectTypeRegistry;
 class OverlayImages;
+class TSound;
+struct TSystemData;
 
 struct DisplayObjectServices {
   ImageServices image;
   // The object manager's flag that holds display changes back during a fast run.
-  const bool* deferred = nullptr;
+  const bool* deferred;
   OverlayImages& overlays;
+  FontTable& fonts;
+  // The player's reading settings and actors.
+  const TSystemData& settings;
+  // The interpreter whose skipping and auto-read delay the message windows follow.
+  CommandContext& script;
+  TSound* sound = nullptr;    // none: voices are neither played nor faded
+  MessageLog* log = nullptr;  // none: lg only forgets the message
 };
 
 void InstallDisplayObjectCommands(ObjectTypeRegistry& types, const DisplayObjectServices& services);

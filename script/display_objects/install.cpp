@@ -1,10 +1,13 @@
 #include <memory>
+#include <optional>
 
 #include "script/display_objects/button_commands.h"
 #include "script/display_objects/display_object_classes.h"
 #include "script/display_objects/display_objects.h"
 #include "script/display_objects/image_commands.h"
+#include "script/display_objects/message_commands.h"
 #include "script/display_objects/overlay_images.h"
+#include "script/display_objects/script_message_host.h"
 #include "script/objects/object_types.h"
 
 namespace nax {
@@ -19,13 +22,24 @@ class ImageObjectCommands final : public ObjectCommands {
   }
 };
 
-// Buttons: the button family, then the image family.
+// Message windows: the message family, then the image family.
+class MessageObjectCommands final : public ObjectCommands {
+ public:
+  bool Execute(CommandContext& context, TNaxObjectDataCustom& object,
+               const CommandPiece& piece) override {
+    TMessageLib& window = static_cast<TNaxObjectDataMessage&>(object).Message();
+    return RunMessageCommand(window, context, piece) || RunImageCommand(window, context, piece);
+  }
+};
+
+// Buttons: the button family, then the message family, then the image family.
 class ButtonObjectCommands final : public ObjectCommands {
  public:
   bool Execute(CommandContext& context, TNaxObjectDataCustom& object,
                const CommandPiece& piece) override {
     TButtonLib& button = static_cast<TNaxObjectDataButton&>(object).Button();
-    return RunButtonCommand(button, context, piece) || RunImageCommand(button, context, piece);
+    return RunButtonCommand(button, context, piece) || RunMessageCommand(button, context, piece) ||
+           RunImageCommand(button, context, piece);
   }
 };
 
@@ -41,11 +55,33 @@ class SharedImageCommands final : public ObjectCommands {
   TImageLib& image_;
 };
 
+// What the message windows and buttons of one interpreter share, kept alive by the
+// factories that hand it out.
+struct MessageParts {
+  explicit MessageParts(const DisplayObjectServices& services)
+      : host(services.settings, services.script),
+        voice(services.sound ? std::optional<SoundMessageVoice>(*services.sound) : std::nullopt),
+        message{services.fonts, host, voice ? &*voice : nullptr, services.log} {}
+
+  ScriptMessageHost host;
+  std::optional<SoundMessageVoice> voice;
+  MessageServices message;
+};
+
 template <typename Class>
-ObjectTypeRegistry::Factory DisplayFactory(const DisplayObjectServices& services) {
+ObjectTypeRegistry::Factory ImageFactory(const DisplayObjectServices& services) {
   return [image = services.image, deferred = services.deferred](const ObjectType& type,
                                                                 std::string_view name) {
     return std::make_unique<Class>(name, type.typeId, type.kind, image, deferred);
+  };
+}
+
+template <typename Class>
+ObjectTypeRegistry::Factory MessageFactory(const DisplayObjectServices& services,
+                                           std::shared_ptr<MessageParts> parts) {
+  return [image = services.image, deferred = services.deferred, parts](const ObjectType& type,
+                                                                       std::string_view name) {
+    return std::make_unique<Class>(name, type.typeId, type.kind, image, parts->message, deferred);
   };
 }
 
@@ -53,12 +89,16 @@ ObjectTypeRegistry::Factory DisplayFactory(const DisplayObjectServices& services
 
 void InstallDisplayObjectCommands(ObjectTypeRegistry& types,
                                   const DisplayObjectServices& services) {
-  types.SetFactory(object_type::kImage, DisplayFactory<TNaxObjectDataImage>(services));
-  types.SetFactory(object_type::kSystemImage, DisplayFactory<TNaxObjectDataSysImage>(services));
-  types.SetFactory(object_type::kButton, DisplayFactory<TNaxObjectDataButton>(services));
-  types.SetFactory(object_type::kSystemButton, DisplayFactory<TNaxObjectDataSysButton>(services));
+  auto parts = std::make_shared<MessageParts>(services);
+  types.SetFactory(object_type::kImage, ImageFactory<TNaxObjectDataImage>(services));
+  types.SetFactory(object_type::kSystemImage, ImageFactory<TNaxObjectDataSysImage>(services));
+  types.SetFactory(object_type::kMessage, MessageFactory<TNaxObjectDataMessage>(services, parts));
+  types.SetFactory(object_type::kButton, MessageFactory<TNaxObjectDataButton>(services, parts));
+  types.SetFactory(object_type::kSystemButton,
+                   MessageFactory<TNaxObjectDataSysButton>(services, parts));
   types.SetHandler(object_type::kImage, std::make_unique<ImageObjectCommands>());
   types.SetHandler(object_type::kSystemImage, std::make_unique<ImageObjectCommands>());
+  types.SetHandler(object_type::kMessage, std::make_unique<MessageObjectCommands>());
   types.SetHandler(object_type::kButton, std::make_unique<ButtonObjectCommands>());
   types.SetHandler(object_type::kSystemButton, std::make_unique<ButtonObjectCommands>());
   types.SetHandler(object_type::kCursor,

@@ -32,7 +32,7 @@ constexpr std::string_view kShown =
 constexpr std::string_view kShownState = "xyza(10,20,5,128)file(b.b,p.bmp)show(1)motion(2,*Two)";
 
 TEST_F(DisplayObjectClassesTest, DescribeSaveAndLoadIntoAFreshObject) {
-  for (std::string keyword : {"img", "btn", "simg", "sbtn"}) {
+  for (std::string keyword : {"img", "msg", "btn", "simg", "sbtn"}) {
     SCOPED_TRACE(keyword);
     const std::string variable = "v" + keyword;
     Begin("@@top\n\\var," + keyword + "," + variable + "\n\\scp," + variable + "\n" +
@@ -56,7 +56,7 @@ TEST_F(DisplayObjectClassesTest, DescribeSaveAndLoadIntoAFreshObject) {
 }
 
 TEST_F(DisplayObjectClassesTest, SwapExchangesWhatTwoObjectsOfOneTypeShow) {
-  Begin("@@top\n\\var,img,a\n\\var,img,b\n\\var,btn,c\n\\scp,a\n" + std::string(kShown) +
+  Begin("@@top\n\\var,img,a\n\\var,img,b\n\\var,msg,c\n\\scp,a\n" + std::string(kShown) +
         "\\scp,b\n\\fr,0,0,4,4,$FF00FF00\n\\swap,a,b\n\\swap,a,c\n\\halt");
   Step();
   EXPECT_TRUE(Reported("オブジェクトのスワップに失敗しました:"));

@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/system_data.h"
 #include "graphics/core/cell_list.h"
 #include "script/display_objects/display_object_classes.h"
 #include "script/display_objects/display_objects.h"
 #include "script/display_objects/overlay_images.h"
 #include "script/path_commands.h"
 #include "tests/graphics/objects/display_fixture.h"
+#include "tests/graphics/objects/message_fixture.h"
 #include "tests/script/interpreter_fixture.h"
 
 namespace nax::testing {
@@ -54,10 +56,12 @@ class DisplayObjectsTest : public InterpreterTest {
     services_.stage = &stage_;
     overlays_ = std::make_unique<OverlayImages>(Images());
     services_.overlays = overlays_.get();
+    services_.systemData = &settings_;
     script_ = std::make_unique<TNaxScript>(*lookup_, log_, services_);
     script_->AddCatalogue(std::make_unique<TestCommands>(trace_));
-    InstallDisplayObjectCommands(script_->Types(),
-                                 {Images(), script_->Objects().DeferFlag(), *overlays_});
+    InstallDisplayObjectCommands(
+        script_->Types(), {Images(), script_->Objects().DeferFlag(), *overlays_, solid_.fonts,
+                           settings_, *script_, nullptr, &backlog_});
     script_->Types().SetHandler(object_type::kPath, MakePathCommands());
     ASSERT_TRUE(script_->Init());
   }
@@ -98,6 +102,9 @@ class DisplayObjectsTest : public InterpreterTest {
   }
 
   test::AnimationFixture anim_;
+  test::SolidFonts solid_;
+  test::RecordingLog backlog_;
+  TSystemData settings_;
   RuntimeRandom runtimeRandom_{1};
   CameraStage stage_{kWidth, kHeight};
   std::unique_ptr<OverlayImages> overlays_;
