@@ -7,6 +7,7 @@
 
 #include "script/command_context.h"
 #include "script/display_objects/display_object_classes.h"
+#include "script/display_objects/scroll_bar_object.h"
 #include "script/objects/command_piece.h"
 #include "script/objects/object_manager.h"
 #include "script/objects/object_types.h"
@@ -117,9 +118,8 @@ void ClickedButton(TInput&, CommandContext& context, const CommandPiece&) {
   ReportControl(context, TakeClickedButton(context.CommandObjects()));
 }
 
-// No scroll bar keeps a change mark yet, so there is nothing to find.
 void ChangedScrollBar(TInput&, CommandContext& context, const CommandPiece&) {
-  context.ClearResults();
+  ReportControl(context, TakeChangedScrollBar(context.CommandObjects()));
 }
 
 struct InputCommandEntry {

@@ -119,7 +119,7 @@ void TNaxSystem::InstallObjectClasses(TNaxScript& script, TNaxSystemKey& keys, b
   types.SetHandler(object_type::kLog, MakeBacklogCommands(backlog_));
   InstallDisplayObjectCommands(
       types, {DisplayServices(), script.Objects().DeferFlag(), overlays, engine_.fonts,
-              engine_.settings, script, sound_.get(), &backlogLog_});
+              engine_.settings, script, &input_, sound_.get(), &backlogLog_});
 }
 
 ImageServices TNaxSystem::DisplayServices() {

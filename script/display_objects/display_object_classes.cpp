@@ -31,21 +31,12 @@ void DisplayObjectData::Advance(int32_t inputMask, int32_t elapsedMs) {
 }
 
 void DisplayObjectData::Draw(TARGB8888CellDraw& target, int32_t pass, bool drawFixed) {
-  if (payload_->Z() >= kFixedLayer) {
-    if (drawFixed) payload_->Draw(target, uint32_t(pass), 0, 0);
-    return;
-  }
-  payload_->Draw(target, uint32_t(pass), -Offset().y, -Offset().x);
+  DrawThroughCamera(*payload_, payload_->Z(), Offset(), target, pass, drawFixed);
 }
 
 void DisplayObjectData::MouseMove(int32_t inputMask, int x, int y) {
   const ScreenPoint scene = SceneAt(x, y);
   payload_->MouseMove(uint32_t(inputMask), scene.x, scene.y);
-}
-
-ScreenPoint DisplayObjectData::SceneAt(int x, int y) const {
-  if (payload_->Z() >= kFixedLayer) return {x, y};
-  return {x + Offset().x, y + Offset().y};
 }
 
 void DisplayObjectData::Sync(Serializer& s) {

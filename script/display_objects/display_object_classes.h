@@ -21,6 +21,25 @@ class TNaxObjectManager;
 // Layers from this one up are drawn fixed to the screen.
 inline constexpr int kFixedLayer = 1000;
 
+// A point on the screen in the coordinates of an object on layer `z`: moved by the camera
+// offset below the fixed layers.
+inline ScreenPoint SceneAt(ScreenPoint camera, int z, int x, int y) {
+  if (z >= kFixedLayer) return {x, y};
+  return {x + camera.x, y + camera.y};
+}
+
+// Draws a display object on layer `z` shifted against the camera; fixed layers unshifted,
+// and only in the pass that draws them.
+template <typename Payload>
+void DrawThroughCamera(Payload& payload, int z, ScreenPoint camera, TARGB8888CellDraw& target,
+                       int32_t pass, bool drawFixed) {
+  if (z < kFixedLayer) {
+    payload.Draw(target, uint32_t(pass), -camera.y, -camera.x);
+  } else if (drawFixed) {
+    payload.Draw(target, uint32_t(pass), 0, 0);
+  }
+}
+
 class DisplayObjectData : public TNaxObjectDataCustom {
  public:
   DisplayObjectData(std::string_view name, uint8_t typeId, uint8_t kind,
@@ -41,9 +60,7 @@ class DisplayObjectData : public TNaxObjectDataCustom {
   bool SwapContents(TNaxObjectDataCustom& other) override;
 
  protected:
-  // A point on the screen as the object's own coordinates: moved by the camera offset
-  // unless the object is fixed to the screen.
-  ScreenPoint SceneAt(int x, int y) const;
+  ScreenPoint SceneAt(int x, int y) const { return nax::SceneAt(Offset(), payload_->Z(), x, y); }
 
  private:
   std::unique_ptr<TImageLib> payload_;

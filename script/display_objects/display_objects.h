@@ -12,6 +12,7 @@ class CommandContext;
 class FontTable;
 class ObjectTypeRegistry;
 class OverlayImages;
+class ScriptInput;
 class TSound;
 struct TSystemData;
 
@@ -25,6 +26,8 @@ struct DisplayObjectServices {
   const TSystemData& settings;
   // The interpreter whose skipping and auto-read delay the message windows follow.
   CommandContext& script;
+  // Whether the first button is held, for dragging scroll bars; none: never.
+  const ScriptInput* input = nullptr;
   TSound* sound = nullptr;    // none: voices are neither played nor faded
   MessageLog* log = nullptr;  // none: lg only forgets the message
 };

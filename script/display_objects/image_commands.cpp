@@ -28,14 +28,6 @@ int32_t Int(CommandContext& context, const CommandPiece& piece, size_t index) {
   return IntegerArgument(context, piece, index);
 }
 
-// A name found through the path list (and counted by the file log); names that are no
-// files, such as "rect,…" and "$$$…", go to the image as written.
-std::string ResolvedName(CommandContext& context, const std::string& name) {
-  if (name.empty()) return name;
-  std::string found = context.PathList().Resolve(name, true);
-  return found.empty() ? name : found;
-}
-
 void Load(TImageLib& image, CommandContext& context, const CommandPiece& piece) {
   std::array<std::string, kFileArguments> names;
   std::array<std::string, kFileArguments> resolved;
@@ -331,6 +323,12 @@ std::optional<int> ChannelArgument(CommandContext& context, const CommandPiece& 
                           ? "\\dc:範囲外のチャンネルを指定しました"_sj
                           : "\\sc:範囲外のチャンネルを指定しました"_sj);
   return std::nullopt;
+}
+
+std::string ResolvedName(CommandContext& context, const std::string& name) {
+  if (name.empty()) return name;
+  std::string found = context.PathList().Resolve(name, true);
+  return found.empty() ? name : found;
 }
 
 uint32_t MaskArgument(CommandContext& context, const CommandPiece& piece) {

@@ -26,6 +26,9 @@ void SetUserTexts(std::array<std::string, TImageLib::kUserValues>& values, Comma
 // A sound channel from argument 1 when it lies in 0 .. count - 1; else the range message
 // ("\dc:" or "\sc:" by the command) and nothing.
 std::optional<int> ChannelArgument(CommandContext& context, const CommandPiece& piece, int count);
+// A name found through the path list (and counted by the file log); names that are no
+// files, such as "rect,…" and "$$$…", stay as written.
+std::string ResolvedName(CommandContext& context, const std::string& name);
 // A mask from argument 1, 255 when it is empty.
 uint32_t MaskArgument(CommandContext& context, const CommandPiece& piece);
 

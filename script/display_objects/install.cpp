@@ -8,6 +8,8 @@
 #include "script/display_objects/message_commands.h"
 #include "script/display_objects/overlay_images.h"
 #include "script/display_objects/script_message_host.h"
+#include "script/display_objects/scroll_bar_commands.h"
+#include "script/display_objects/scroll_bar_object.h"
 #include "script/objects/object_types.h"
 
 namespace nax {
@@ -40,6 +42,14 @@ class ButtonObjectCommands final : public ObjectCommands {
     TButtonLib& button = static_cast<TNaxObjectDataButton&>(object).Button();
     return RunButtonCommand(button, context, piece) || RunMessageCommand(button, context, piece) ||
            RunImageCommand(button, context, piece);
+  }
+};
+
+class ScrollBarObjectCommands final : public ObjectCommands {
+ public:
+  bool Execute(CommandContext& context, TNaxObjectDataCustom& object,
+               const CommandPiece& piece) override {
+    return RunScrollBarCommand(static_cast<TNaxObjectDataScrollBar&>(object).Bar(), context, piece);
   }
 };
 
@@ -96,11 +106,18 @@ void InstallDisplayObjectCommands(ObjectTypeRegistry& types,
   types.SetFactory(object_type::kButton, MessageFactory<TNaxObjectDataButton>(services, parts));
   types.SetFactory(object_type::kSystemButton,
                    MessageFactory<TNaxObjectDataSysButton>(services, parts));
+  types.SetFactory(object_type::kScrollBar,
+                   [image = services.image, deferred = services.deferred, input = services.input](
+                       const ObjectType& type, std::string_view name) {
+                     return std::make_unique<TNaxObjectDataScrollBar>(name, type.typeId, type.kind,
+                                                                      image, deferred, input);
+                   });
   types.SetHandler(object_type::kImage, std::make_unique<ImageObjectCommands>());
   types.SetHandler(object_type::kSystemImage, std::make_unique<ImageObjectCommands>());
   types.SetHandler(object_type::kMessage, std::make_unique<MessageObjectCommands>());
   types.SetHandler(object_type::kButton, std::make_unique<ButtonObjectCommands>());
   types.SetHandler(object_type::kSystemButton, std::make_unique<ButtonObjectCommands>());
+  types.SetHandler(object_type::kScrollBar, std::make_unique<ScrollBarObjectCommands>());
   types.SetHandler(object_type::kCursor,
                    std::make_unique<SharedImageCommands>(services.overlays.WaitCursor()));
   types.SetHandler(object_type::kSystemCursor,

@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
-#include "data/path_list.h"
 #include "script/command_context.h"
 #include "script/command_rows.h"
+#include "script/display_objects/image_commands.h"
 #include "script/objects/command_piece.h"
 #include "script/string_rules.h"
 #include "text/encoding.h"
@@ -65,10 +65,8 @@ void Speaker(TMessageLib& window, CommandContext& context, const CommandPiece& p
 }
 
 void Voice(TMessageLib& window, CommandContext& context, const CommandPiece& piece) {
-  const std::string file = TextArgument(context, piece, 1);
-  const std::string found = file.empty() ? file : context.PathList().Resolve(file, true);
   const bool play = !Given(piece, 2) || Int(context, piece, 2) == 1;
-  window.SetVoice(found.empty() ? file : found, play);
+  window.SetVoice(ResolvedName(context, TextArgument(context, piece, 1)), play);
   context.FreezeOneStep();
 }
 

@@ -13,6 +13,7 @@
 #include "script/display_objects/display_object_classes.h"
 #include "script/display_objects/display_objects.h"
 #include "script/display_objects/overlay_images.h"
+#include "script/display_objects/scroll_bar_object.h"
 #include "script/path_commands.h"
 #include "tests/graphics/objects/display_fixture.h"
 #include "tests/graphics/objects/message_fixture.h"
@@ -44,6 +45,19 @@ class CameraStage final : public ScriptStage {
   TARGB8888CellDraw cells_;
 };
 
+// A mouse the test places and presses.
+class PlacedMouse final : public ScriptInput {
+ public:
+  ScreenPoint MousePosition() const override { return at; }
+  bool FirstButtonHeld() const override { return held; }
+  void SetMousePosition(int x, int y) override { at = {x, y}; }
+  void ApplySettings(int32_t, bool) override {}
+  void Reset() override {}
+
+  ScreenPoint at = kNoMouse;
+  bool held = false;
+};
+
 class DisplayObjectsTest : public InterpreterTest {
  protected:
   static constexpr int kWidth = 320;
@@ -57,11 +71,12 @@ class DisplayObjectsTest : public InterpreterTest {
     overlays_ = std::make_unique<OverlayImages>(Images());
     services_.overlays = overlays_.get();
     services_.systemData = &settings_;
+    services_.input = &input_;
     script_ = std::make_unique<TNaxScript>(*lookup_, log_, services_);
     script_->AddCatalogue(std::make_unique<TestCommands>(trace_));
     InstallDisplayObjectCommands(
         script_->Types(), {Images(), script_->Objects().DeferFlag(), *overlays_, solid_.fonts,
-                           settings_, *script_, nullptr, &backlog_});
+                           settings_, *script_, &input_, nullptr, &backlog_});
     script_->Types().SetHandler(object_type::kPath, MakePathCommands());
     ASSERT_TRUE(script_->Init());
   }
@@ -86,8 +101,11 @@ class DisplayObjectsTest : public InterpreterTest {
     Begin("@@top\n" + std::string(lines) + "\n\\halt");
     Step();
   }
-  DisplayObjectData& Object(std::string_view name) {
-    return dynamic_cast<DisplayObjectData&>(*script_->Objects().Find(name));
+  template <typename Class = DisplayObjectData>
+  Class& Object(std::string_view name) {
+    TNaxObjectDataCustom* object = script_->Objects().Find(name);
+    EXPECT_TRUE(object) << name;
+    return dynamic_cast<Class&>(*object);
   }
   // Whether some error since the last call holds `utf8`; the error flag is cleared.
   bool Reported(std::string_view utf8) {
@@ -105,6 +123,7 @@ class DisplayObjectsTest : public InterpreterTest {
   test::SolidFonts solid_;
   test::RecordingLog backlog_;
   TSystemData settings_;
+  PlacedMouse input_;
   RuntimeRandom runtimeRandom_{1};
   CameraStage stage_{kWidth, kHeight};
   std::unique_ptr<OverlayImages> overlays_;
