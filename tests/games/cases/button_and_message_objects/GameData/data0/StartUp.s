@@ -1,6 +1,9 @@
 // Two buttons over one another and a message window under them.
 @@reset
 @@top
+// Clicks reach scripts through a binding: the left button released clicks.
+\scp,skey
+\a,$10001,"click"
 \svar,str,clicked,marked,name
 \svar,int,value,typed
 \var,btn,a
