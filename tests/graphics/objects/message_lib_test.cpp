@@ -153,12 +153,28 @@ TEST_F(MessageTest, FullPageWaitsForTheReaderAndScrollsOneLine) {
   EXPECT_EQ(window.State(), TMessageLib::kIdle);
 }
 
-TEST_F(MessageTest, ScrollingMovesTheTypedLinesUp) {
-  window.SetAutoScroll(true);
-  Type("[c,$ffff0000]あ[n][c,$ff00ff00]い[n][n][c]う"_sj);
-  // あ scrolled out; [c] went back to the colour before green.
-  EXPECT_EQ(BoxOf(Typed(), kGreen), (Rect{0, 0, 32, 32}));
-  EXPECT_EQ(BoxOf(Typed(), kRed), (Rect{0, 64, 32, 96}));
+TEST_F(MessageTest, ScrollingMovesTheTypedLinesBack) {
+  // あ scrolls out; [c] goes back to the colour before green.
+  const std::string text = "[c,$ffff0000]あ[n][c,$ff00ff00]い[n][n][c]う"_sj;
+  struct Row {
+    bool vertical;
+    std::string text;
+    Rect green, red;
+  } rows[] = {
+      {false, text, {0, 0, 32, 32}, {0, 64, 32, 96}},
+      {true,
+       "[c,$ffff0000]あ[n][c,$ff00ff00]い"_sj + Repeat("[n]", 9) + "[c]う"_sj,
+       {288, 0, 320, 32},
+       {0, 0, 32, 32}},  // a full vertical page moves right
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.vertical);
+    window.SetVertical(row.vertical);
+    window.SetAutoScroll(true);
+    Type(row.text);
+    EXPECT_EQ(BoxOf(Typed(), kGreen), row.green);
+    EXPECT_EQ(BoxOf(Typed(), kRed), row.red);
+  }
 }
 
 TEST_F(MessageTest, TypesOneCharacterPerInterval) {
