@@ -26,6 +26,8 @@ struct World : test::MessageWorld {
   std::unique_ptr<platform::FileSystem> files = platform::FileSystem::Open(
       std::filesystem::temp_directory_path(), std::filesystem::temp_directory_path(), nullptr);
   DataLookup data{*files};
+  TARGB8888CellDraw cells;
+  World() { cells.SetScreenSize(64, 64); }
   ImageServices Services() {
     return {{images, sounds, random, nullptr, messageAlpha}, data, runtimeRandom};
   }
@@ -53,11 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     window.Update(255, 200);
     window.Advance(255);
   }
-  TARGB8888CellDraw cells;
-  cells.SetScreenSize(64, 64);
-  window.Draw(cells, 255, 0, 0);
-  cells.Render(0xFF000000, RowParity::kEvery, TARGB8888CellDraw::kNoLayerLimit);
+  window.Draw(world.cells, 255, 0, 0);
+  world.cells.Render(0xFF000000, RowParity::kEvery, TARGB8888CellDraw::kNoLayerLimit);
   window.HasVisibleText();
   window.SendToLog();
+  world.Forget();
   return 0;
 }
