@@ -8,7 +8,7 @@ namespace nax {
 namespace {
 
 int32_t Percent(int64_t base, int32_t percent) {
-  return int32_t(std::clamp<int64_t>(base * percent / 100, INT32_MIN, INT32_MAX));
+  return int32_t(std::clamp<int64_t>(base * percent / 100, -kCodeValueLimit, kCodeValueLimit));
 }
 
 // value := the argument, or the previous value without one; previous := the old value.
@@ -115,7 +115,7 @@ void TMessageLib::CodeFont(int32_t font) {
 }
 
 void TMessageLib::CodeIndentBy(int32_t n) {
-  Along() += n;
+  MovePen(Along(), n);
   penX_ = std::max(0, penX_);
   penY_ = std::max(0, penY_);
 }

@@ -18,7 +18,6 @@ using text::operator""_sj;
 
 namespace {
 
-constexpr int32_t kFullSpeed = 1024000;
 constexpr int kMaxStepsPerUpdate = 4096;
 
 std::string Format(const char* format, int a) {
@@ -84,7 +83,7 @@ void TMessageLib::Reset() {
   voiceVolume_ = 255;
   voiceSkipThreshold_ = voiceStart_ = voiceGainControl_ = 0;
   fadeLevel_ = fadeSpeedNow_ = 0;
-  fadeSpeed_ = kFullSpeed;
+  fadeSpeed_ = kFullFadeSpeed;
   indent_ = 0;
   hangingOpeners_ = "「（"_sj;
   intervalOverride_ = -1;
@@ -96,6 +95,14 @@ void TMessageLib::Reset() {
   disabled_ = {};
   hanging_ = 0;
   ResizeTextImage();
+}
+
+int32_t TMessageLib::Saturated(int64_t value) {
+  return int32_t(std::clamp<int64_t>(value, -(int64_t(1) << 30), int64_t(1) << 30));
+}
+
+void TMessageLib::SetIndent(int32_t indent) {
+  indent_ = std::clamp(indent, -kCodeValueLimit, kCodeValueLimit);
 }
 
 void TMessageLib::ResizeTextImage() {
@@ -111,7 +118,9 @@ void TMessageLib::FadeBy(int32_t delta) {
   fadeLevel_ = int32_t(std::clamp<int64_t>(int64_t(fadeLevel_) + delta, 0, kFadeFull));
 }
 
-void TMessageLib::SetFadeTime(int32_t ms) { fadeSpeed_ = ms <= 0 ? kFullSpeed : kFullSpeed / ms; }
+void TMessageLib::SetFadeTime(int32_t ms) {
+  fadeSpeed_ = ms <= 0 ? kFullFadeSpeed : kFullFadeSpeed / ms;
+}
 
 void TMessageLib::Show() {
   TImageLib::Show();
@@ -184,7 +193,8 @@ void TMessageLib::SetSpeakerName(std::string_view name) {
 // --- Pages and areas ---
 
 void TMessageLib::SetArea(int left, int top, int right, int bottom) {
-  const std::array<int32_t, 4> area{left, top, right, bottom};
+  std::array<int32_t, 4> area{left, top, right, bottom};
+  for (int32_t& side : area) side = std::clamp(side, -kCodeValueLimit, kCodeValueLimit);
   if (area == area_) return;
   Flush();
   area_ = area;
@@ -397,8 +407,8 @@ bool TMessageLib::DrawCharacter(std::string_view character) {
   ++charsDrawn_;
   ++lineChars_;
   const int32_t advance = (vertical_ ? drawn.y : drawn.x) + pitchX_;
-  Along() += advance;
-  extent_ += advance;
+  MovePen(Along(), advance);
+  extent_ = Saturated(int64_t(extent_) + advance);
   lineHeight_ = std::max(lineHeight_, sizeH_);
   if (autoWaitCounting_) {
     AddAutoRead(std::max(services_.host.AutoPlayWaitTime(), services_.host.MessageSpeed()));
@@ -446,11 +456,11 @@ void TMessageLib::NewLine(int32_t n) {
   lineHeight_ = std::max(lineHeight_, sizeH_);
   if (n <= 0) n = lineHeight_ + pitchY_;
   if (vertical_) {
-    penX_ -= n;
+    MovePen(penX_, -int64_t(n));
     penY_ = indent_;
   } else {
     penX_ = indent_;
-    penY_ += n;
+    MovePen(penY_, n);
   }
   lineChars_ = lineHeight_ = hanging_ = 0;
 }
@@ -460,12 +470,12 @@ void TMessageLib::ScrollLine() {
   int32_t d = 0;
   if (vertical_) {  // lines run leftwards, so the page scrolls to the right
     d = penX_ < 0 ? line : penX_ > AreaWidth() - sizeH_ ? -line : 0;
-    penX_ += d;
+    MovePen(penX_, d);
     penY_ = indent_;
   } else {
     d = penY_ > AreaHeight() - sizeH_ ? line : penY_ < 0 ? -line : 0;
     penX_ = indent_;
-    penY_ -= d;
+    MovePen(penY_, -int64_t(d));
   }
   if (d != 0) {
     const int dx = vertical_ ? d : 0, dy = vertical_ ? 0 : -d;
@@ -502,8 +512,10 @@ void TMessageLib::Draw(TARGB8888CellDraw& cells, uint32_t mask, int dy, int dx) 
   if ((mask & DrawMask()) == 0 || !MainName().empty() || fadeLevel_ <= 0) return;
   if (dirty_[0] >= dirty_[2] || dirty_[1] >= dirty_[3]) return;
   const CellColour colour{2, 0xFFFFFF, 0, fadeLevel_ * 255 / kFadeFull};
-  cells.AddImage(dx + X() + area_[0] + dirty_[0], dy + Y() + area_[1] + dirty_[1], colour,
-                 &textImage_, 0, Z() + 10, {dirty_[0], dirty_[1], dirty_[2], dirty_[3]});
+  const int x = Saturated(int64_t(dx) + X() + area_[0] + dirty_[0]);
+  const int y = Saturated(int64_t(dy) + Y() + area_[1] + dirty_[1]);
+  cells.AddImage(x, y, colour, &textImage_, 0, Z() + 10,
+                 {dirty_[0], dirty_[1], dirty_[2], dirty_[3]});
 }
 
 // --- Voice and backlog ---

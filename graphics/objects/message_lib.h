@@ -36,6 +36,7 @@ class TMessageLib : public TImageLib {
   static constexpr int32_t kMessageInterval = 50;
   static constexpr uint32_t kClearColour = 0x00888888;
   static constexpr int kFadeFull = 1024;
+  static constexpr int32_t kFullFadeSpeed = 1024000;  // a fade over 1 ms
   static constexpr size_t kShortText = 127;
 
   enum : uint8_t { kIdle = 0, kTyping = 1, kPageFull = 2 };
@@ -68,7 +69,7 @@ class TMessageLib : public TImageLib {
   // --- Layout and behaviour ---
   void SetArea(int left, int top, int right, int bottom);
   void SetVertical(bool vertical);
-  void SetIndent(int32_t indent) { indent_ = indent; }
+  void SetIndent(int32_t indent);
   void SetFadeTime(int32_t ms);
   void SetAutoScroll(bool on) { autoScroll_ = on; }
   void SetAutoWaitCounting(bool on) { autoWaitCounting_ = on; }
@@ -151,6 +152,9 @@ class TMessageLib : public TImageLib {
   void GrowDirty(int left, int top, int right, int bottom);
   void AddAutoRead(int32_t ms);
   int32_t TextWidth(std::string_view text, int32_t sizeW, int32_t pitchX) const;
+  // Pens and extents saturate far beyond any image instead of overflowing.
+  static int32_t Saturated(int64_t value);
+  void MovePen(int32_t& pen, int64_t delta) { pen = Saturated(pen + delta); }
   int32_t AreaWidth() const { return area_[2] - area_[0]; }
   int32_t AreaHeight() const { return area_[3] - area_[1]; }
   bool AreaEmpty() const { return AreaWidth() <= 0 || AreaHeight() <= 0; }
@@ -177,6 +181,8 @@ class TMessageLib : public TImageLib {
   void FadeBy(int32_t delta);
   void SyncBlock(Serializer& s);
   void SyncTexts(Serializer& s);
+  // Brings values read from save data into the ranges the window keeps.
+  void BoundLoadedValues();
 
   MessageServices services_;
   MessageLog* log_ = nullptr;

@@ -5,6 +5,7 @@
 #include "data/memory_stream.h"
 #include "data/serializer.h"
 #include "graphics/objects/message_lib.h"
+#include "graphics/objects/text_codes.h"
 
 namespace nax {
 namespace {
@@ -50,6 +51,18 @@ void TMessageLib::SyncTexts(Serializer& s) {
   s.String16(logText_);
 }
 
+void TMessageLib::BoundLoadedValues() {
+  for (int32_t* value :
+       {&area_[0],       &area_[1],        &area_[2],        &area_[3],   &pitchX_,
+        &pitchY_,        &previousPitchX_, &previousPitchY_, &sizeW_,     &sizeH_,
+        &previousSizeW_, &previousSizeH_,  &rubySizeW_,      &rubySizeH_, &rubyPitchX_,
+        &rubyPitchY_,    &rubyOffsetX_,    &rubyOffsetY_,    &indent_,    &intervalOverride_}) {
+    *value = std::clamp(*value, -kCodeValueLimit, kCodeValueLimit);
+  }
+  fadeSpeed_ = std::clamp(fadeSpeed_, 0, kFullFadeSpeed);
+  fadeSpeedNow_ = std::clamp(fadeSpeedNow_, -kFullFadeSpeed, kFullFadeSpeed);
+}
+
 bool TMessageLib::SaveState(MemoryStream& stream) {
   if (!TImageLib::SaveState(stream)) return false;
   Serializer writer = Serializer::Writing(stream);
@@ -67,6 +80,7 @@ bool TMessageLib::LoadState(MemoryStream& stream) {
     Reset();
     return false;
   }
+  BoundLoadedValues();
   // The block holds where typing ended; the page is rebuilt by typing the text again.
   const uint8_t state = std::min<uint8_t>(state_, kPageFull);
   const std::string text = std::move(text_), logText = std::move(logText_);

@@ -1,5 +1,6 @@
 #include "graphics/objects/text_codes.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -111,7 +112,8 @@ std::optional<int32_t> ParseCodeInteger(std::string_view arg, bool colour) {
 
 int32_t TextCodeArgs::Int(size_t i, int32_t fallback) const {
   if (i >= split.args.size()) return fallback;
-  return ParseCodeInteger(split.args[i]).value_or(fallback);
+  return std::clamp(ParseCodeInteger(split.args[i]).value_or(fallback), -kCodeValueLimit,
+                    kCodeValueLimit);
 }
 
 uint32_t TextCodeArgs::Colour(size_t i, uint32_t fallback) const {

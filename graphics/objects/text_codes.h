@@ -66,7 +66,12 @@ SplitCode SplitTextCode(std::string_view inside);
 // 32); none for an empty or malformed argument.
 std::optional<int32_t> ParseCodeInteger(std::string_view arg, bool colour = false);
 
-// A code's arguments, each with the default the caller gives for a missing or malformed one.
+// Code arguments and the window's lengths stay within this, so that no sum of a few of
+// them overflows and no glyph is asked for at an absurd size.
+inline constexpr int32_t kCodeValueLimit = 1 << 20;
+
+// A code's arguments, each with the default the caller gives for a missing or malformed
+// one; integers are kept within ±kCodeValueLimit.
 struct TextCodeArgs {
   const SplitCode& split;
   int32_t Int(size_t i, int32_t fallback) const;

@@ -1,5 +1,5 @@
 // Saved display objects from arbitrary bytes: the first byte picks the image, the button,
-// the message window or the scroll bar, the rest is its saved state. Every picture name loads one
+// the scroll bar or the message window, the rest is its saved state. Every picture name loads one
 // small animation, so a block that loads is also played, hovered, clicked, drawn and saved again.
 #include <cstdint>
 #include <filesystem>
@@ -93,20 +93,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
     case 2: {
-      TMessageLib window(world.Services(), world.Message());
-      Exercise(window, stream, [](TMessageLib& object) {
-        object.AddText("x\x82\xa0[n]");
-        object.Advance(255);
-      });
-      break;
-    }
-    default: {
       TImageScrollBar bar(world.Services());
       Exercise(bar, stream, [](TImageScrollBar& object) {
         object.MouseMove(255, 8, 4, 4);
         object.Click(255, 9, 3);
       });
+      break;
+    }
+    default: {
+      TMessageLib window(world.Services(), world.Message());
+      Exercise(window, stream, [](TMessageLib& object) {
+        object.AddText("x\x82\xa0[n]");
+        object.Advance(255);
+      });
     }
   }
+  world.Forget();
   return 0;
 }

@@ -99,6 +99,12 @@ struct MessageWorld {
   RecordingVoice voice;
   RecordingLog log;
   MessageServices Message() { return {solid.fonts, host, &voice, &log}; }
+  // Drops what was recorded (a fuzz target keeps one world for every input).
+  void Forget() {
+    voice.calls.clear();
+    log.entries.clear();
+    host.autoReadDelay = 0;
+  }
 };
 
 }  // namespace nax::test
