@@ -4,7 +4,6 @@
 
 #include "data/memory_stream.h"
 #include "data/serializer.h"
-#include "script/objects/object_manager.h"
 
 namespace nax {
 
@@ -98,15 +97,10 @@ std::string TNaxObjectDataButton::Values::UserText(int index) const {
   return owner_.Button().UserStrings()[size_t(index)];
 }
 
-std::optional<ControlReport> TakeClickedButton(TNaxObjectManager& objects) {
-  for (const auto& object : objects.Objects()) {
-    auto* button = dynamic_cast<TNaxObjectDataButton*>(object.get());
-    if (!button || button->Button().ClickCountdown() == 0) continue;
-    TButtonLib& payload = button->Button();
-    payload.SetClickCountdown(0);
-    return ControlReport{button->Name(), payload.UserIntegers(), payload.UserStrings()};
-  }
-  return std::nullopt;
+std::optional<ControlReport> TNaxObjectDataButton::TakeMark() {
+  if (Button().ClickCountdown() == 0) return std::nullopt;
+  Button().SetClickCountdown(0);
+  return ControlReport{Name(), Button().UserIntegers(), Button().UserStrings()};
 }
 
 }  // namespace nax

@@ -12,11 +12,10 @@
 #include "graphics/objects/button_lib.h"
 #include "graphics/objects/image_lib.h"
 #include "graphics/objects/message_lib.h"
+#include "script/objects/object_manager.h"
 #include "script/objects/script_object.h"
 
 namespace nax {
-
-class TNaxObjectManager;
 
 // Layers from this one up are drawn fixed to the screen.
 inline constexpr int kFixedLayer = 1000;
@@ -39,6 +38,13 @@ void DrawThroughCamera(Payload& payload, int z, ScreenPoint camera, TARGB8888Cel
     payload.Draw(target, uint32_t(pass), 0, 0);
   }
 }
+
+// A control's name and user values, as inp.gbc and inp.gsc report them.
+struct ControlReport {
+  std::string name;
+  std::array<int32_t, TImageLib::kUserValues> numbers{};
+  std::array<std::string, TImageLib::kUserValues> texts;
+};
 
 class DisplayObjectData : public TNaxObjectDataCustom {
  public:
@@ -104,6 +110,8 @@ class TNaxObjectDataButton : public DisplayObjectData {
 
   bool Click(int32_t inputMask, int x, int y) override;
   ScriptButton* AsButton() override { return &values_; }
+  // The name and user values while a click mark is set, the mark then cleared.
+  std::optional<ControlReport> TakeMark();
 
  private:
   // What the interpreter reads of the button, over the payload it holds now.
@@ -127,15 +135,21 @@ class TNaxObjectDataSysButton final : public TNaxObjectDataButton {
   using TNaxObjectDataButton::TNaxObjectDataButton;
 };
 
-// A control's name and user values, as inp.gbc and inp.gsc report them.
-struct ControlReport {
-  std::string name;
-  std::array<int32_t, TImageLib::kUserValues> numbers{};
-  std::array<std::string, TImageLib::kUserValues> texts;
-};
+// The first object of class `Control` with a mark, its mark cleared; none when no such
+// object has one.
+template <typename Control>
+std::optional<ControlReport> TakeMarked(TNaxObjectManager& objects) {
+  for (const auto& object : objects.Objects()) {
+    auto* control = dynamic_cast<Control*>(object.get());
+    if (!control) continue;
+    if (std::optional<ControlReport> report = control->TakeMark()) return report;
+  }
+  return std::nullopt;
+}
 
-// The first button (plain or system) with a click mark, its mark cleared; none when no
-// button was clicked.
-std::optional<ControlReport> TakeClickedButton(TNaxObjectManager& objects);
+// The first button (plain or system) clicked since its mark was last taken.
+inline std::optional<ControlReport> TakeClickedButton(TNaxObjectManager& objects) {
+  return TakeMarked<TNaxObjectDataButton>(objects);
+}
 
 }  // namespace nax

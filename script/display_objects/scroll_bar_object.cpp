@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "data/serializer.h"
-#include "script/objects/object_manager.h"
 #include "script/script_collaborators.h"
 
 namespace nax {
@@ -60,15 +59,10 @@ bool TNaxObjectDataScrollBar::SwapContents(TNaxObjectDataCustom& other) {
   return true;
 }
 
-std::optional<ControlReport> TakeChangedScrollBar(TNaxObjectManager& objects) {
-  for (const auto& object : objects.Objects()) {
-    auto* bar = dynamic_cast<TNaxObjectDataScrollBar*>(object.get());
-    if (!bar || bar->Bar().ChangeCountdown() == 0) continue;
-    TImageScrollBar& payload = bar->Bar();
-    payload.SetChangeCountdown(0);
-    return ControlReport{bar->Name(), payload.UserIntegers(), payload.UserStrings()};
-  }
-  return std::nullopt;
+std::optional<ControlReport> TNaxObjectDataScrollBar::TakeMark() {
+  if (payload_->ChangeCountdown() == 0) return std::nullopt;
+  payload_->SetChangeCountdown(0);
+  return ControlReport{Name(), payload_->UserIntegers(), payload_->UserStrings()};
 }
 
 }  // namespace nax

@@ -32,6 +32,8 @@ class TNaxObjectDataScrollBar final : public TNaxObjectDataCustom {
   void RecordState() override { payload_->PrepareSave(); }
   void Sync(Serializer& s) override;
   bool SwapContents(TNaxObjectDataCustom& other) override;
+  // The name and user values while a change mark is set, the mark then cleared.
+  std::optional<ControlReport> TakeMark();
 
  private:
   ScreenPoint SceneAt(int x, int y) const {
@@ -42,7 +44,9 @@ class TNaxObjectDataScrollBar final : public TNaxObjectDataCustom {
   const ScriptInput* input_;
 };
 
-// The first scroll bar with a change mark, its mark cleared; none when no value changed.
-std::optional<ControlReport> TakeChangedScrollBar(TNaxObjectManager& objects);
+// The first scroll bar whose value changed since its mark was last taken.
+inline std::optional<ControlReport> TakeChangedScrollBar(TNaxObjectManager& objects) {
+  return TakeMarked<TNaxObjectDataScrollBar>(objects);
+}
 
 }  // namespace nax
