@@ -25,6 +25,8 @@
 \msg
 \?mc
 \cal,typed=ResultInt+1
+// Typing is done and nothing moves from here until a click: a window test's marker.
+\dout,"buttons ready"
 \btn,0
 \cal,clicked=ResultBtnStr[0]
 \cal,value=ResultBtnInt[3]
