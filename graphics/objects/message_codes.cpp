@@ -16,12 +16,11 @@ void Change(T& value, T& previous, T next) {
 
 }  // namespace
 
-void TMessageLib::ApplyCode(std::string_view inside) {
-  const SplitCode split = SplitTextCode(inside);
+TMessageLib::AfterCode TMessageLib::ApplyCode(const SplitCode& split) {
   const TextCodeInfo* info = FindTextCode(split.name);
-  if (!info) return;
+  if (!info) return AfterCode::kNext;
   const uint8_t disabled[] = {disabled_.a, disabled_.b, disabled_.c};
-  if ((disabled[info->group] & info->bit) != 0) return;
+  if ((disabled[info->group] & info->bit) != 0) return AfterCode::kNext;
   const TextCodeArgs args{split};
   const int64_t cellW = int64_t(sizeW_) + pitchX_, cellH = int64_t(sizeH_) + pitchY_;
   switch (info->code) {
@@ -86,8 +85,8 @@ void TMessageLib::ApplyCode(std::string_view inside) {
       rubySizeW_ = args.Int(0, 12);
       rubySizeH_ = args.Int(1, 12);
       break;
-    case TextCode::kRuby:  // typed by the step itself: it draws and ends the step
-      break;
+    case TextCode::kRuby:  // drawn at once; the base is typed in the steps after
+      return CodeRuby(args.Text(0), args.Text(1)) ? AfterCode::kEndStep : AfterCode::kRetry;
     case TextCode::kRubyOffset:
       rubyOffsetX_ = args.Int(0, 0);
       rubyOffsetY_ = args.Int(1, -12);
@@ -103,6 +102,7 @@ void TMessageLib::ApplyCode(std::string_view inside) {
       extent_ = 0;
       break;
   }
+  return AfterCode::kNext;
 }
 
 void TMessageLib::CodeFont(int32_t font) {
