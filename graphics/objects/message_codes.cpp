@@ -7,10 +7,6 @@
 namespace nax {
 namespace {
 
-int32_t Percent(int64_t base, int32_t percent) {
-  return int32_t(std::clamp<int64_t>(base * percent / 100, -kCodeValueLimit, kCodeValueLimit));
-}
-
 // value := the argument, or the previous value without one; previous := the old value.
 template <typename T>
 void Change(T& value, T& previous, T next) {
@@ -20,12 +16,11 @@ void Change(T& value, T& previous, T next) {
 
 }  // namespace
 
-void TMessageLib::ApplyCode(std::string_view inside) {
-  const SplitCode split = SplitTextCode(inside);
+TMessageLib::AfterCode TMessageLib::ApplyCode(const SplitCode& split) {
   const TextCodeInfo* info = FindTextCode(split.name);
-  if (!info) return;
+  if (!info) return AfterCode::kNext;
   const uint8_t disabled[] = {disabled_.a, disabled_.b, disabled_.c};
-  if ((disabled[info->group] & info->bit) != 0) return;
+  if ((disabled[info->group] & info->bit) != 0) return AfterCode::kNext;
   const TextCodeArgs args{split};
   const int64_t cellW = int64_t(sizeW_) + pitchX_, cellH = int64_t(sizeH_) + pitchY_;
   switch (info->code) {
@@ -39,25 +34,25 @@ void TMessageLib::ApplyCode(std::string_view inside) {
       CodeIndentBy(args.Int(0, 0));
       break;
     case TextCode::kIndentByPercent:
-      CodeIndentBy(Percent(cellW, args.Int(0, 100)));
+      CodeIndentBy(args.Percent(0, cellW, int32_t(cellW)));
       break;
     case TextCode::kNewLine:
       CodeNewLine(args.Int(0, 0), false);
       break;
     case TextCode::kNewLinePercent:
-      CodeNewLine(args.Has(0) ? Percent(cellH, args.Int(0, 100)) : 0, false);
+      CodeNewLine(args.Percent(0, cellH, 0), false);
       break;
     case TextCode::kNewLineNoIndent:
       CodeNewLine(args.Int(0, 0), true);
       break;
     case TextCode::kNewLineNoIndentPercent:
-      CodeNewLine(Percent(cellH, args.Int(0, 0)), true);
+      CodeNewLine(args.Percent(0, cellH, 0), true);
       break;
     case TextCode::kPosition:
       CodePosition(args.Int(0, 0), args.Int(1, 0));
       break;
     case TextCode::kPositionPercent:
-      CodePosition(Percent(AreaWidth(), args.Int(0, 0)), Percent(AreaHeight(), args.Int(1, 0)));
+      CodePosition(args.Percent(0, AreaWidth(), 0), args.Percent(1, AreaHeight(), 0));
       break;
     case TextCode::kCentre:
     case TextCode::kRight:
@@ -67,15 +62,14 @@ void TMessageLib::ApplyCode(std::string_view inside) {
       CodeSize(args.Int(0, previousSizeW_), args.Int(1, previousSizeH_));
       break;
     case TextCode::kSizePercent:
-      CodeSize(args.Has(0) ? Percent(sizeW_, args.Int(0, 0)) : previousSizeW_,
-               args.Has(1) ? Percent(sizeH_, args.Int(1, 0)) : previousSizeH_);
+      CodeSize(args.Percent(0, sizeW_, previousSizeW_), args.Percent(1, sizeH_, previousSizeH_));
       break;
     case TextCode::kPitch:
       CodePitch(args.Int(0, previousPitchX_), args.Int(1, previousPitchY_));
       break;
     case TextCode::kPitchPercent:
-      CodePitch(args.Has(0) ? Percent(pitchX_, args.Int(0, 0)) : previousPitchX_,
-                args.Has(1) ? Percent(pitchY_, args.Int(1, 0)) : previousPitchY_);
+      CodePitch(args.Percent(0, pitchX_, previousPitchX_),
+                args.Percent(1, pitchY_, previousPitchY_));
       break;
     case TextCode::kWait:
       if (!instant_) waitRemaining_ = std::max(0, args.Int(0, 100));
@@ -91,8 +85,8 @@ void TMessageLib::ApplyCode(std::string_view inside) {
       rubySizeW_ = args.Int(0, 12);
       rubySizeH_ = args.Int(1, 12);
       break;
-    case TextCode::kRuby:  // typed by the step itself: it draws and ends the step
-      break;
+    case TextCode::kRuby:  // drawn at once; the base is typed in the steps after
+      return CodeRuby(args.Text(0), args.Text(1)) ? AfterCode::kEndStep : AfterCode::kRetry;
     case TextCode::kRubyOffset:
       rubyOffsetX_ = args.Int(0, 0);
       rubyOffsetY_ = args.Int(1, -12);
@@ -108,6 +102,7 @@ void TMessageLib::ApplyCode(std::string_view inside) {
       extent_ = 0;
       break;
   }
+  return AfterCode::kNext;
 }
 
 void TMessageLib::CodeFont(int32_t font) {

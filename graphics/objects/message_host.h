@@ -42,6 +42,20 @@ class MessageVoice {
   virtual void FadeVoices(int32_t actor) = 0;
 };
 
+// The voice operations on the engine's sound channels.
+class SoundChannelVoice final : public MessageVoice {
+ public:
+  explicit SoundChannelVoice(TSound& sound) : sound_(sound) {}
+  void StopVoice(int channel) override { sound_.StopStream(channel); }
+  bool PlayVoice(int channel, std::string_view file, const VoiceRequest& voice) override {
+    return sound_.PlayVoice(channel, file, voice);
+  }
+  void FadeVoices(int32_t actor) override { sound_.FadeVoices(actor); }
+
+ private:
+  TSound& sound_;
+};
+
 // The backlog as the window fills it.
 class MessageLog {
  public:

@@ -225,7 +225,7 @@ void TMessageLib::Restate() {
   };
   for (const std::string& code : codes) {
     Append("[" + code + "]");
-    ApplyCode(code);
+    ApplyCode(SplitTextCode(code));
   }
   readPosition_ = int32_t(text_.size());
 }
@@ -360,15 +360,11 @@ bool TMessageLib::ProcessStep() {
     if (!token.code) break;
     std::string_view inside = token.text.substr(1);
     if (!inside.empty() && inside.back() == ']') inside.remove_suffix(1);
-    const SplitCode split = SplitTextCode(inside);
-    if (split.name == "rb" && (disabled_.b & 8) == 0) {
-      const TextCodeArgs args{split};
-      if (!CodeRuby(args.Text(0), args.Text(1))) {
-        (token.fromQueue ? queuePosition_ : readPosition_) = int32_t(token.start);
-      }
-      return true;
+    const AfterCode after = ApplyCode(SplitTextCode(inside));
+    if (after == AfterCode::kRetry) {
+      (token.fromQueue ? queuePosition_ : readPosition_) = int32_t(token.start);
     }
-    ApplyCode(inside);
+    if (after != AfterCode::kNext) return true;
   }
   PullBackOpener(token.text);
   if (!DrawCharacter(token.text)) {

@@ -30,6 +30,8 @@ struct DisabledCodes {
   bool operator==(const DisabledCodes&) const = default;
 };
 
+struct SplitCode;
+
 class TMessageLib : public TImageLib {
  public:
   static constexpr size_t kBlockBytes = 668;
@@ -138,7 +140,10 @@ class TMessageLib : public TImageLib {
   // Typing.
   bool ProcessStep();
   bool NextToken(Token& token);
-  void ApplyCode(std::string_view inner);
+  // What typing does after a code: go on to the next token, end the step, or end it and
+  // meet the code again after a new line or page.
+  enum class AfterCode : uint8_t { kNext, kEndStep, kRetry };
+  AfterCode ApplyCode(const SplitCode& code);
   int32_t Interval() const;
   void TypeFor(int64_t elapsed);
   void FlushTo(size_t readPosition);

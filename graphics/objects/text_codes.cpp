@@ -125,6 +125,11 @@ bool TextCodeArgs::Has(size_t i) const {
   return i < split.args.size() && ParseCodeInteger(split.args[i]).has_value();
 }
 
+int32_t TextCodeArgs::Percent(size_t i, int64_t base, int32_t fallback) const {
+  if (!Has(i)) return fallback;
+  return int32_t(std::clamp<int64_t>(base * Int(i, 0) / 100, -kCodeValueLimit, kCodeValueLimit));
+}
+
 bool HasVisibleCharacters(std::string_view text) {
   int depth = 0;
   for (size_t pos = 0; pos < text.size(); pos = text::NextChar(text, pos)) {

@@ -77,6 +77,8 @@ struct TextCodeArgs {
   int32_t Int(size_t i, int32_t fallback) const;
   uint32_t Colour(size_t i, uint32_t fallback) const;
   bool Has(size_t i) const;
+  // Percent forms: argument % of `base` (integer division), or `fallback` without one.
+  int32_t Percent(size_t i, int64_t base, int32_t fallback) const;
   std::string_view Text(size_t i) const { return i < split.args.size() ? split.args[i] : ""; }
 };
 

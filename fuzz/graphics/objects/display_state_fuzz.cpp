@@ -1,21 +1,18 @@
 // Saved display objects from arbitrary bytes: the first byte picks the image, the button,
-// the scroll bar or the message window, the rest is its saved state. Every picture name loads one
-// small animation, so a block that loads is also played, hovered, clicked, drawn and saved again.
+// the scroll bar or the message window, the rest is its saved state. Every picture name
+// loads one small animation, so a block that loads is also played, hovered, clicked, drawn
+// and saved again.
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
-#include "data/data_lookup.h"
 #include "data/memory_stream.h"
-#include "data/shared_random.h"
+#include "fuzz/graphics/objects/display_world.h"
 #include "graphics/core/cell_list.h"
 #include "graphics/objects/animation_file.h"
 #include "graphics/objects/button_lib.h"
 #include "graphics/objects/message_lib.h"
 #include "graphics/objects/scroll_bar.h"
-#include "platform/files.h"
-#include "tests/graphics/objects/message_fixture.h"
 
 namespace {
 
@@ -37,15 +34,7 @@ std::vector<uint8_t> SmallAnimation() {
   return *WriteAnimationFile(file);
 }
 
-struct World : test::MessageWorld {
-  TARGB8888Manager images;
-  TWaveDataManager sounds;
-  SharedRandom random;
-  RuntimeRandom runtimeRandom{7};
-  int32_t messageAlpha = 255;
-  std::unique_ptr<platform::FileSystem> files = platform::FileSystem::Open(
-      std::filesystem::temp_directory_path(), std::filesystem::temp_directory_path(), nullptr);
-  DataLookup data{*files};
+struct World : fuzz::DisplayWorld {
   std::vector<uint8_t> animation = SmallAnimation();
 
   World() {
@@ -53,9 +42,6 @@ struct World : test::MessageWorld {
     data.OnDataLoad = [this](const std::string&) {
       return std::make_unique<MemoryStream>(animation);
     };
-  }
-  ImageServices Services() {
-    return {{images, sounds, random, nullptr, messageAlpha}, data, runtimeRandom};
   }
 };
 

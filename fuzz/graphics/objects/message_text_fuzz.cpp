@@ -2,35 +2,19 @@
 // area, vertical writing, the indent and auto scroll; the rest is added and typed at once,
 // then typed again step by step after a new page, scrolled and drawn.
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "data/data_lookup.h"
-#include "data/shared_random.h"
+#include "fuzz/graphics/objects/display_world.h"
 #include "graphics/core/cell_list.h"
 #include "graphics/objects/message_lib.h"
-#include "platform/files.h"
-#include "tests/graphics/objects/message_fixture.h"
 
 namespace {
 
 using namespace nax;
 
-struct World : test::MessageWorld {
-  TARGB8888Manager images;
-  TWaveDataManager sounds;
-  SharedRandom random;
-  RuntimeRandom runtimeRandom{7};
-  int32_t messageAlpha = 255;
-  std::unique_ptr<platform::FileSystem> files = platform::FileSystem::Open(
-      std::filesystem::temp_directory_path(), std::filesystem::temp_directory_path(), nullptr);
-  DataLookup data{*files};
+struct World : fuzz::DisplayWorld {
   TARGB8888CellDraw cells;
   World() { cells.SetScreenSize(64, 64); }
-  ImageServices Services() {
-    return {{images, sounds, random, nullptr, messageAlpha}, data, runtimeRandom};
-  }
 };
 
 }  // namespace

@@ -86,6 +86,17 @@ TEST_F(ButtonTest, LockAndCheckFallBackToOffMouse) {
   }
 }
 
+TEST_F(ButtonTest, CaptionTypesAtOnceWithoutWaitingForAPage) {
+  Open("full.b");
+  button.SetArea(0, 0, 40, 20);
+  button.SetWait(500);  // nothing: the caption never waits
+  EXPECT_EQ(button.Text().find("[w"), std::string::npos);
+  button.AddText("[n][n][n]\x82\xa0");  // past the area's bottom: no page check
+  EXPECT_EQ(button.State(), TMessageLib::kIdle);
+  EXPECT_EQ(button.PenPosition(), (TextPen{32, 96}));
+  EXPECT_EQ(button.MessageState(), TMessageLib::kIdle);
+}
+
 TEST_F(ButtonTest, StateRoundTripsAfterTheImageBlock) {
   Open("full.b");
   button.SetChecked(true);

@@ -125,9 +125,9 @@ TEST_F(MessageTest, PlacesCharactersAtExactPens) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     window.Reset();
-    window.SetArea(0, 0, 320, 96);
     window.SetIndent(row.indent);
     window.SetVertical(row.vertical);
+    window.SetArea(0, 0, 320, 96);  // the new page starts where the new area says
     Type(row.text);
     for (const Placed& placed : row.placed) EXPECT_EQ(BoxOf(Typed(), placed.colour), placed.box);
     EXPECT_EQ(window.PenPosition(), row.pen);
