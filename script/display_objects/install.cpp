@@ -70,11 +70,11 @@ class SharedImageCommands final : public ObjectCommands {
 struct MessageParts {
   explicit MessageParts(const DisplayObjectServices& services)
       : host(services.settings, services.script),
-        voice(services.sound ? std::optional<SoundMessageVoice>(*services.sound) : std::nullopt),
+        voice(services.sound ? std::optional<SoundChannelVoice>(*services.sound) : std::nullopt),
         message{services.fonts, host, voice ? &*voice : nullptr, services.log} {}
 
   ScriptMessageHost host;
-  std::optional<SoundMessageVoice> voice;
+  std::optional<SoundChannelVoice> voice;
   MessageServices message;
 };
 

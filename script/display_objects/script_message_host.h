@@ -1,6 +1,6 @@
 // What the script's message windows and buttons are told of the engine: the player's
 // reading settings and actors from the settings record, skipping and the auto-read delay
-// from the interpreter that runs them, and their voices on the sound channels.
+// from the interpreter that runs them.
 #pragma once
 
 #include "graphics/objects/message_host.h"
@@ -27,19 +27,6 @@ class ScriptMessageHost final : public MessageHost {
  private:
   const TSystemData& settings_;
   CommandContext& script_;
-};
-
-class SoundMessageVoice final : public MessageVoice {
- public:
-  explicit SoundMessageVoice(TSound& sound) : sound_(sound) {}
-  void StopVoice(int channel) override { sound_.StopStream(channel); }
-  bool PlayVoice(int channel, std::string_view file, const VoiceRequest& voice) override {
-    return sound_.PlayVoice(channel, file, voice);
-  }
-  void FadeVoices(int32_t actor) override { sound_.FadeVoices(actor); }
-
- private:
-  TSound& sound_;
 };
 
 }  // namespace nax
