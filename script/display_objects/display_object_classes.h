@@ -46,6 +46,8 @@ struct ControlReport {
   std::array<std::string, TImageLib::kUserValues> texts;
 };
 
+// What the three display classes share: the payload, its state in saved games and deferred
+// runs, and the camera transform.
 class DisplayObjectData : public TNaxObjectDataCustom {
  public:
   DisplayObjectData(std::string_view name, uint8_t typeId, uint8_t kind,

@@ -1,4 +1,4 @@
-// Two buttons over one another and a message window under them.
+// Two buttons over one another, a message window under them and an image.
 @@reset
 @@top
 // Clicks reach scripts through a binding: the left button released clicks.
@@ -9,6 +9,11 @@
 \var,btn,a
 \var,btn,b
 \var,msg,m
+\var,img,g
+\scp,g
+\fr,0,0,60,30,$FF00FF00
+\p,200,300,0,0
+\e
 \scp,a,b
 \fr,0,0,100,40,$FF0000FF
 \ss,0,0,100,40
