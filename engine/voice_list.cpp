@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/name_value_file.h"
+#include "text/sjis.h"
 
 namespace nax {
 
@@ -23,6 +24,19 @@ void ReadVoiceList(TSystemData& record, std::string_view fileText) {
       start = comma + 1;
     }
   }
+}
+
+std::optional<int> FindActor(const TSystemData& record, std::string_view name, bool wildcard) {
+  for (int actor = 0; actor < kActorCount; ++actor) {
+    for (const std::string& listed : record.voiceLists[size_t(actor)]) {
+      if (text::EqualsIgnoringCase(listed, name) || (wildcard && listed == "*")) return actor;
+    }
+  }
+  return std::nullopt;
+}
+
+int SpeakerActor(const TSystemData& record, std::string_view name) {
+  return FindActor(record, name, true).value_or(kActorCount - 1);
 }
 
 }  // namespace nax

@@ -1,10 +1,13 @@
 #include "services/input_objects.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "script/command_context.h"
+#include "script/display_objects/display_object_classes.h"
+#include "script/display_objects/scroll_bar_object.h"
 #include "script/objects/command_piece.h"
 #include "script/objects/object_manager.h"
 #include "script/objects/object_types.h"
@@ -100,9 +103,23 @@ void CursorShown(TInput&, CommandContext& context, const CommandPiece& line) {
   context.State().cursorShown = IntegerArgument(context, line, 1) == 1;
 }
 
-// No button or scroll bar keeps a click mark yet, so there is nothing to find.
-void MarkedControl(TInput&, CommandContext& context, const CommandPiece&) {
+// The control's name and user values; the results stay empty when there is none.
+void ReportControl(CommandContext& context, const std::optional<ControlReport>& control) {
   context.ClearResults();
+  if (!control) return;
+  context.SetSystemObject("ResultObj", 0, control->name);
+  for (size_t i = 0; i < control->numbers.size(); ++i) {
+    context.SetSystemInteger("ResultInt", int64_t(i), control->numbers[i]);
+    context.SetSystemString("ResultStr", int64_t(i), control->texts[i]);
+  }
+}
+
+void ClickedButton(TInput&, CommandContext& context, const CommandPiece&) {
+  ReportControl(context, TakeClickedButton(context.CommandObjects()));
+}
+
+void ChangedScrollBar(TInput&, CommandContext& context, const CommandPiece&) {
+  ReportControl(context, TakeChangedScrollBar(context.CommandObjects()));
 }
 
 struct InputCommandEntry {
@@ -122,8 +139,8 @@ constexpr InputCommandEntry kInputCommands[] = {
     {PackCommandCode("?bsv"), NavigationWeights},
     {PackCommandCode("mh"), HideDelay},
     {PackCommandCode("ms"), CursorShown},
-    {PackCommandCode("gbc"), MarkedControl},
-    {PackCommandCode("gsc"), MarkedControl},
+    {PackCommandCode("gbc"), ClickedButton},
+    {PackCommandCode("gsc"), ChangedScrollBar},
 };
 
 class InputCommands final : public ObjectCommands {

@@ -7,6 +7,7 @@
 #include "engine/voice_list.h"
 #include "platform/diagnostics.h"
 #include "script/data_objects/data_objects.h"
+#include "script/display_objects/display_objects.h"
 #include "script/engine_state_commands.h"
 #include "script/scene_objects/scene_objects.h"
 #include "services/backlog_objects.h"
@@ -84,7 +85,8 @@ TNaxSystem::~TNaxSystem() {
 }
 
 std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNaxSystemKey& keys,
-                                                        std::unique_ptr<CompositorStage>& stage) {
+                                                        std::unique_ptr<CompositorStage>& stage,
+                                                        std::unique_ptr<OverlayImages>& overlays) {
   ScriptCollaborators collaborators;
   collaborators.files = &platform_.files();
   collaborators.dialogs = &engine_.dialogs;
@@ -105,11 +107,13 @@ std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNax
   stage = std::make_unique<CompositorStage>(ImageServicesOf(engine_), collaborators.screenWidth,
                                             collaborators.screenHeight);
   collaborators.stage = stage.get();
+  overlays = std::make_unique<OverlayImages>(ImageServicesOf(engine_));
+  collaborators.overlays = overlays.get();
   auto script = std::make_unique<TNaxScript>(engine_.data, engine_.errors, collaborators);
   stage->SetComposeHook([raw = script.get()](RowParity rows, bool overlays, int32_t limit) {
     raw->Compose(rows, overlays, limit);
   });
-  InstallObjectClasses(script->Types(), keys, parent != nullptr);
+  InstallObjectClasses(*script, keys, parent != nullptr, *overlays);
   script->PathList().SetFileLog(
       [this](const std::string& name) { fileLogWatch_.Count(fileLog_, name); });
   // Init's reset already creates the built-in objects through the factories.
@@ -118,12 +122,16 @@ std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNax
 }
 
 // Every subsystem's object classes and command families, in one place.
-void TNaxSystem::InstallObjectClasses(ObjectTypeRegistry& types, TNaxSystemKey& keys,
-                                      bool systemThread) {
+void TNaxSystem::InstallObjectClasses(TNaxScript& script, TNaxSystemKey& keys, bool systemThread,
+                                      OverlayImages& overlays) {
+  ObjectTypeRegistry& types = script.Types();
   InstallInputCommands(types, input_, keys, systemThread ? &gameKeys_ : nullptr);
   InstallEngineStateCommands(
       types, {engine_.settings, engine_.defaults, readLog_, fileLog_, fileLogWatch_});
   types.SetHandler(object_type::kLog, MakeBacklogCommands(backlog_));
+  InstallDisplayObjectCommands(
+      types, {ImageServicesOf(engine_), script.Objects().DeferFlag(), overlays, engine_.fonts,
+              engine_.settings, script, &input_, sound_.get(), &backlogLog_});
   InstallSceneObjects(types, *sound_, movie_);
   InstallDataObjects(types, {engine_.data, platform_.files(), platform_.dialogs(),
                              platform_.clipboard(), engine_.dialogs, platform_.IsHeadless()});
@@ -148,9 +156,9 @@ bool TNaxSystem::Setup() {
     ReadFontList(engine_.settings, list->View(), platform_.fonts().Families());
   }
   ApplySettings();
-  gameScript_ = MakeInterpreter(nullptr, gameKeys_, gameStage_);
+  gameScript_ = MakeInterpreter(nullptr, gameKeys_, gameStage_, gameOverlays_);
   if (!gameScript_) return false;
-  systemScript_ = MakeInterpreter(gameScript_.get(), systemKeys_, systemStage_);
+  systemScript_ = MakeInterpreter(gameScript_.get(), systemKeys_, systemStage_, systemOverlays_);
   if (!systemScript_) return false;
   SetMode(EngineMode::kIdle);
   active_ = true;

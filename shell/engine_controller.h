@@ -14,8 +14,10 @@
 #include "data/label_log.h"
 #include "engine/debug_data.h"
 #include "engine/engine.h"
+#include "script/display_objects/overlay_images.h"
 #include "script/interpreter.h"
 #include "script/scene_objects/movie_placeholder.h"
+#include "services/backlog_message_log.h"
 #include "services/backlog_records.h"
 #include "services/input_state.h"
 #include "services/system_keys.h"
@@ -95,8 +97,11 @@ class TNaxSystem {
 
  private:
   std::unique_ptr<TNaxScript> MakeInterpreter(TNaxScript* parent, TNaxSystemKey& keys,
-                                              std::unique_ptr<CompositorStage>& stage);
-  void InstallObjectClasses(ObjectTypeRegistry& types, TNaxSystemKey& keys, bool systemThread);
+                                              std::unique_ptr<CompositorStage>& stage,
+                                              std::unique_ptr<OverlayImages>& overlays);
+  void InstallObjectClasses(TNaxScript& script, TNaxSystemKey& keys, bool systemThread,
+                            OverlayImages& overlays);
+  // What every display object of the scripts is made with.
   bool RunsThisFrame();
   void RunModeHandler(uint32_t elapsedMs);
   void RunInterpreter(uint32_t elapsedMs);
@@ -147,6 +152,7 @@ class TNaxSystem {
   TFileLogWatch fileLogWatch_;
   TNaxLogData backlog_;
   MoviePlaceholder movie_;
+  BacklogMessageLog backlogLog_{backlog_};  // the message windows' way into the backlog
   TInput input_;
   TNaxSystemKey gameKeys_;
   TNaxSystemKey systemKeys_;
@@ -155,6 +161,8 @@ class TNaxSystem {
   std::unique_ptr<TSoundScriptSound> scriptSound_;
   std::unique_ptr<CompositorStage> gameStage_;
   std::unique_ptr<CompositorStage> systemStage_;
+  std::unique_ptr<OverlayImages> gameOverlays_;
+  std::unique_ptr<OverlayImages> systemOverlays_;
   const CompositorStage* lastPresented_ = nullptr;  // whose frame the display holds
   std::unique_ptr<TNaxScript> gameScript_;
   std::unique_ptr<TNaxScript> systemScript_;

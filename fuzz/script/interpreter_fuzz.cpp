@@ -12,6 +12,8 @@
 #include "data/file_log_watch.h"
 #include "data/label_log.h"
 #include "data/memory_stream.h"
+#include "data/runtime_random.h"
+#include "data/shared_random.h"
 #include "engine/error_log.h"
 #include "engine/message_table.h"
 #include "engine/system_data.h"
@@ -30,6 +32,14 @@
 #include "services/backlog_objects.h"
 #include "services/backlog_records.h"
 #include "sound/sound_channels.h"
+#include "script/display_objects/display_objects.h"
+#include "script/display_objects/overlay_images.h"
+#include "script/engine_state_commands.h"
+#include "script/interpreter.h"
+#include "services/backlog_message_log.h"
+#include "services/backlog_objects.h"
+#include "services/backlog_records.h"
+#include "tests/graphics/objects/message_fixture.h"
 #include "tests/script/test_commands.h"
 #include "text/sjis.h"
 
@@ -54,6 +64,17 @@ struct Game : nax::fuzzing::FuzzGame {
   nax::TSound sound{audio, *lookup, [this] { return uint32_t(clock.NowMs()); }, 16384};
   nax::MoviePlaceholder movie;
   nax::platform::MemoryClipboard clipboard;
+  nax::BacklogMessageLog backlogLog{backlog};
+  // What the display objects borrow: picture and sound caches, a solid bitmap font.
+  nax::TARGB8888Manager images;
+  nax::TWaveDataManager sounds;
+  nax::SharedRandom sharedRandom;
+  nax::RuntimeRandom random{1};
+  int32_t messageAlpha = 255;
+  nax::test::SolidFonts fonts;
+  nax::ImageServices Images() {
+    return {{images, sounds, sharedRandom, nullptr, messageAlpha}, *lookup, random};
+  }
 };
 
 Game& TheGame() {
@@ -92,6 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   services.readLog = &readLog;
   services.screenWidth = 32;
   services.screenHeight = 24;
+  nax::OverlayImages overlays(game.Images());
+  services.overlays = &overlays;
   nax::TNaxScript script(*game.lookup, log, services);
   nax::testing::Lines trace;
   script.AddCatalogue(std::make_unique<nax::testing::TestCommands>(trace));
@@ -103,6 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   nax::InstallDataObjects(script.Types(), {*game.lookup, *game.files, game.dialogs, game.clipboard,
                                            game.systemDialogs, true});
   game.clipboard.SetText(start < input.size() ? input.substr(start) : std::string_view());
+  nax::InstallDisplayObjectCommands(
+      script.Types(), {game.Images(), script.Objects().DeferFlag(), overlays, game.fonts.fonts,
+                       game.settings, script, nullptr, nullptr, &game.backlogLog});
   if (!script.Init()) return 0;
   script.RunLine("\\go,\"@@top\",\"0.s\"");
   script.State().pieceBudget = budget;

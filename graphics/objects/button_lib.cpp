@@ -14,14 +14,21 @@ void Call(const TImageLib::Hook& hook) {
 
 }  // namespace
 
+TButtonLib::TButtonLib(const ImageServices& image, const MessageServices& message,
+                       const bool* deferred)
+    : TMessageLib(image, message, deferred) {
+  SetTypingDefaults(-1, false, true);
+}
+
 void TButtonLib::Reset() {
-  TImageLib::Reset();
+  TMessageLib::Reset();
+  SetTypingDefaults(-1, false, true);
   checked_ = locked_ = false;
   countdown_ = 0;
 }
 
 void TButtonLib::Update(uint32_t mask, int64_t elapsed) {
-  TImageLib::Update(mask, elapsed);
+  TMessageLib::Update(mask, elapsed);
   if (countdown_ > 0) --countdown_;
 }
 
@@ -94,14 +101,14 @@ void TButtonLib::SyncButton(Serializer& s) {
 }
 
 bool TButtonLib::SaveState(MemoryStream& stream) {
-  if (!TImageLib::SaveState(stream)) return false;
+  if (!TMessageLib::SaveState(stream)) return false;
   Serializer writer = Serializer::Writing(stream);
   SyncButton(writer);
   return writer.Ok();
 }
 
 bool TButtonLib::LoadState(MemoryStream& stream) {
-  if (!TImageLib::LoadState(stream)) return false;
+  if (!TMessageLib::LoadState(stream)) return false;
   Serializer reader = Serializer::Reading(stream);
   SyncButton(reader);
   if (reader.Ok()) return true;

@@ -1,17 +1,19 @@
-// TButtonLib: an image that is clicked, checked and locked. The script learns of a click by
-// polling the click countdown; the system screens install the hooks instead.
+// TButtonLib: an image that is clicked, checked and locked, with a caption typed at once.
+// The script learns of a click by polling the click countdown; the system screens install
+// the hooks instead.
 #pragma once
 
-#include "graphics/objects/image_lib.h"
+#include "graphics/objects/message_lib.h"
 
 namespace nax {
 
-class TButtonLib : public TImageLib {
+class TButtonLib : public TMessageLib {
  public:
   static constexpr size_t kBlockBytes = 132;
   static constexpr uint8_t kClickFrames = 4;
 
-  using TImageLib::TImageLib;
+  TButtonLib(const ImageServices& image, const MessageServices& message,
+             const bool* deferred = nullptr);
 
   void Reset() override;
   void Update(uint32_t mask, int64_t elapsed) override;

@@ -59,6 +59,9 @@ class TImageLib {
   // The block, then whatever a derived class appends; false when the stream is cut short.
   virtual bool SaveState(MemoryStream& stream);
   virtual bool LoadState(MemoryStream& stream);
+  // What a script waiting on this object sees: 0 idle, 1 typing, 2 page full (message
+  // windows only).
+  virtual int MessageState() const { return 0; }
 
   bool SetImage(std::string_view main, std::string_view part1 = {}, std::string_view part2 = {},
                 std::string_view part3 = {}, std::string_view part4 = {},
@@ -83,6 +86,7 @@ class TImageLib {
   void SetSoundVolume(int volume);
   void SetFilter(int index, std::string_view filter);
   bool HitTest(int x, int y) const;
+  int LipSyncChannel() const { return lipSyncChannel_; }
   int ImageWidth() const { return animation_.CanvasWidth(); }
   int ImageHeight() const { return animation_.CanvasHeight(); }
 
@@ -102,6 +106,18 @@ class TImageLib {
   std::array<int32_t, kUserValues>& UserIntegers() { return userIntegers_; }
   std::array<std::string, kUserValues>& UserStrings() { return userStrings_; }
   TAnimationBmp& Animation() { return animation_; }
+  const TAnimationBmp& Animation() const { return animation_; }
+  // The settings the script reads back, and the targets of the running move and fade.
+  int TargetX() const { return to_[0]; }
+  int TargetY() const { return to_[1]; }
+  int TargetZ() const { return to_[2]; }
+  int TargetAlpha() const { return alphaTo_; }
+  int Easing() const { return easing_; }
+  int HorizontalAnchor() const { return anchorX_; }
+  int VerticalAnchor() const { return anchorY_; }
+  int SoundChannel() const { return soundChannel_; }
+  bool Paused() const { return pause_; }
+  const std::string& Filter(int index) const { return filters_[size_t(index)]; }
 
   Hook onMouse, offMouse, onMotion;
 
@@ -111,6 +127,9 @@ class TImageLib {
   bool CurrentLabelIs(std::string_view label) const;
   void HoverMouse(uint32_t mask, int x, int y);
   void RememberMouse(int x, int y) { mouseX_ = x, mouseY_ = y; }
+  int MouseX() const { return mouseX_; }
+  int MouseY() const { return mouseY_; }
+  const std::array<int32_t, 4>& HitRect() const { return hit_; }
   bool Accepts(uint32_t mask) const { return active_ && (mask & inputMask_) != 0; }
 
  private:

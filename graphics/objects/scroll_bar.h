@@ -45,6 +45,13 @@ class TImageScrollBar {
   bool SaveState(MemoryStream& stream);
   bool LoadState(MemoryStream& stream);
 
+  // What the script reads back: the position set, the two picture names, the masks.
+  const std::array<int32_t, 3>& Position() const { return position_; }
+  const std::string& TrackName() const { return trackName_; }
+  const std::string& ThumbName() const { return thumbName_; }
+  uint32_t InputMask() const { return inputMask_; }
+  uint32_t DrawMask() const { return drawMask_; }
+  const TImageLib& Track() const { return track_; }
   TImageLib& Track() { return track_; }
   TImageLib& Thumb() { return thumb_; }
   std::array<int32_t, TImageLib::kUserValues>& UserIntegers() { return userIntegers_; }

@@ -62,6 +62,8 @@ class TNaxObjectManager {
   // run to a line); ApplyRecordedStates brings them up to date afterwards.
   void SetDeferDisplayChanges(bool defer) { deferDisplayChanges_ = defer; }
   bool DeferDisplayChanges() const { return deferDisplayChanges_; }
+  // The flag itself, read by the display objects as they are told to change.
+  const bool* DeferFlag() const { return &deferDisplayChanges_; }
 
   // ---- Navigation ----
   // a <= 0 becomes 1, b <= 0 becomes 10.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "engine/font_list.h"
@@ -104,6 +105,28 @@ TEST(VoiceList, SplitsEachActorsNamesAndReplacesThePreviousList) {
   EXPECT_EQ(record.voiceLists[0], (std::vector<std::string>{"Alice", "Bob", "\x83\x41\x83\x43"}));
   EXPECT_TRUE(record.voiceLists[2].empty());
   EXPECT_EQ(record.voiceLists[31], (std::vector<std::string>{"*"}));
+}
+
+TEST(VoiceList, FindsTheFirstActorThatNamesTheSpeaker) {
+  TSystemData record;
+  // "アイ" and "ヂイ" differ only where a byte-wise fold would make them equal.
+  ReadVoiceList(record, "act[1]=Bob,\x83\x41\x83\x43\r\nact[2]=*\r\nact[4]=alice,bob\r\n");
+  struct Row {
+    const char* name;
+    std::optional<int> actor;  // "*" not counting
+    int speaker;
+  } rows[] = {
+      {"BOB", 1, 1},    // ignoring case, the first list wins
+      {"Alice", 4, 2},  // a speaker stops at the "*" before
+      {"\x83\x61\x83\x43", std::nullopt, 2},
+      {"", std::nullopt, 2},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(FindActor(record, row.name, false), row.actor) << row.name;
+    EXPECT_EQ(SpeakerActor(record, row.name), row.speaker) << row.name;
+  }
+  EXPECT_EQ(FindActor(record, "Carol", true), 2);
+  EXPECT_EQ(SpeakerActor(TSystemData{}, "Carol"), 31);
 }
 
 }  // namespace

@@ -1,19 +1,18 @@
-// Saved display objects from arbitrary bytes: the first byte picks the image, the button or
-// the scroll bar, the rest is its saved state. Every picture name loads one small animation,
-// so a block that loads is also played, hovered, clicked, drawn and saved again.
+// Saved display objects from arbitrary bytes: the first byte picks the image, the button,
+// the scroll bar or the message window, the rest is its saved state. Every picture name
+// loads one small animation, so a block that loads is also played, hovered, clicked, drawn
+// and saved again.
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
-#include "data/data_lookup.h"
 #include "data/memory_stream.h"
-#include "data/shared_random.h"
+#include "fuzz/graphics/objects/display_world.h"
 #include "graphics/core/cell_list.h"
 #include "graphics/objects/animation_file.h"
 #include "graphics/objects/button_lib.h"
+#include "graphics/objects/message_lib.h"
 #include "graphics/objects/scroll_bar.h"
-#include "platform/files.h"
 
 namespace {
 
@@ -35,15 +34,7 @@ std::vector<uint8_t> SmallAnimation() {
   return *WriteAnimationFile(file);
 }
 
-struct World {
-  TARGB8888Manager images;
-  TWaveDataManager sounds;
-  SharedRandom random;
-  RuntimeRandom runtimeRandom{7};
-  int32_t messageAlpha = 255;
-  std::unique_ptr<platform::FileSystem> files = platform::FileSystem::Open(
-      std::filesystem::temp_directory_path(), std::filesystem::temp_directory_path(), nullptr);
-  DataLookup data{*files};
+struct World : fuzz::DisplayWorld {
   std::vector<uint8_t> animation = SmallAnimation();
 
   World() {
@@ -52,14 +43,10 @@ struct World {
       return std::make_unique<MemoryStream>(animation);
     };
   }
-  ImageServices Services() {
-    return {{images, sounds, random, nullptr, messageAlpha}, data, runtimeRandom};
-  }
 };
 
 template <typename Object, typename Play>
-void Exercise(World& world, MemoryStream& stream, Play play) {
-  Object object(world.Services());
+void Exercise(Object& object, MemoryStream& stream, Play play) {
   if (!object.LoadState(stream)) return;
   TARGB8888CellDraw cells;
   cells.SetScreenSize(32, 32);
@@ -77,21 +64,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static World world;
   if (size == 0) return 0;
   MemoryStream stream(std::vector<uint8_t>(data + 1, data + size));
-  switch (data[0] % 3) {
-    case 0:
-      Exercise<TImageLib>(world, stream, [](TImageLib& image) { image.MouseMove(255, 4, 4); });
+  switch (data[0] % 4) {
+    case 0: {
+      TImageLib image(world.Services());
+      Exercise(image, stream, [](TImageLib& object) { object.MouseMove(255, 4, 4); });
       break;
-    case 1:
-      Exercise<TButtonLib>(world, stream, [](TButtonLib& button) {
-        button.MouseMove(255, 4, 4);
-        button.ButtonClick(255, 4, 4);
+    }
+    case 1: {
+      TButtonLib button(world.Services(), world.Message());
+      Exercise(button, stream, [](TButtonLib& object) {
+        object.MouseMove(255, 4, 4);
+        object.ButtonClick(255, 4, 4);
       });
       break;
-    default:
-      Exercise<TImageScrollBar>(world, stream, [](TImageScrollBar& bar) {
-        bar.MouseMove(255, 8, 4, 4);
-        bar.Click(255, 9, 3);
+    }
+    case 2: {
+      TImageScrollBar bar(world.Services());
+      Exercise(bar, stream, [](TImageScrollBar& object) {
+        object.MouseMove(255, 8, 4, 4);
+        object.Click(255, 9, 3);
       });
+      break;
+    }
+    default: {
+      TMessageLib window(world.Services(), world.Message());
+      Exercise(window, stream, [](TMessageLib& object) {
+        object.AddText("x\x82\xa0[n]");
+        object.Advance(255);
+      });
+    }
   }
+  world.Forget();
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/graphics/objects/display_fixture.h"
+#include "tests/graphics/objects/message_fixture.h"
 
 namespace nax {
 namespace {
@@ -10,14 +11,14 @@ namespace {
 using test::DisplayFixture;
 using test::LabelledAnimation;
 
-struct ButtonTest : ::testing::Test, DisplayFixture {
+struct ButtonTest : ::testing::Test, DisplayFixture, test::MessageWorld {
   ButtonTest() {
     files["full.b"] = LabelledAnimation({"*OffMouse", "*OnMouse", "*OnClick", "*OffClick",
                                          "*OnCheck", "*OffCheck", "*OnLock", "*OffLock"});
     files["bare.b"] =
         LabelledAnimation({"*OffMouse", "*OnMouse", "*OnClick", "*OnCheck", "*OnLock"});
   }
-  TButtonLib button{Image()};
+  TButtonLib button{Image(), Message()};
   void Open(const char* name) {
     ASSERT_TRUE(button.SetImage(name));
     button.Show();
@@ -85,6 +86,17 @@ TEST_F(ButtonTest, LockAndCheckFallBackToOffMouse) {
   }
 }
 
+TEST_F(ButtonTest, CaptionTypesAtOnceWithoutWaitingForAPage) {
+  Open("full.b");
+  button.SetArea(0, 0, 40, 20);
+  button.SetWait(500);  // nothing: the caption never waits
+  EXPECT_EQ(button.Text().find("[w"), std::string::npos);
+  button.AddText("[n][n][n]\x82\xa0");  // past the area's bottom: no page check
+  EXPECT_EQ(button.State(), TMessageLib::kIdle);
+  EXPECT_EQ(button.PenPosition(), (TextPen{32, 96}));
+  EXPECT_EQ(button.MessageState(), TMessageLib::kIdle);
+}
+
 TEST_F(ButtonTest, StateRoundTripsAfterTheImageBlock) {
   Open("full.b");
   button.SetChecked(true);
@@ -94,12 +106,14 @@ TEST_F(ButtonTest, StateRoundTripsAfterTheImageBlock) {
   button.ButtonClick(255, 5, 5);
   MemoryStream stream;
   ASSERT_TRUE(button.SaveState(stream));
-  ASSERT_EQ(stream.Size(), TImageLib::kBlockBytes + 32 + TButtonLib::kBlockBytes);
+  // The image block and its filters, the message block and two empty texts, the button.
+  ASSERT_EQ(stream.Size(),
+            TImageLib::kBlockBytes + 32 + TMessageLib::kBlockBytes + 4 + TButtonLib::kBlockBytes);
   const uint8_t* tail = stream.Bytes().data() + stream.Size() - TButtonLib::kBlockBytes;
   EXPECT_EQ(tail[0], 1);
   EXPECT_EQ(tail[1], 0);
   EXPECT_EQ(tail[2], 4);
-  TButtonLib copy(Image());
+  TButtonLib copy(Image(), Message());
   stream.Seek(0);
   ASSERT_TRUE(copy.LoadState(stream));
   EXPECT_TRUE(copy.Checked());
