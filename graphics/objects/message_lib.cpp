@@ -327,7 +327,7 @@ void TMessageLib::Advance(uint32_t mask) {
     fadeLevel_ = kFadeFull;
     fadeSpeedNow_ = fadeSpeed_;
   } else if (state_ == kPageFull) {
-    ScrollLine();
+    ScrollLine(false);
   }
 }
 
@@ -440,7 +440,7 @@ bool TMessageLib::PageFull() {
   const bool full = vertical_ ? penX_ < 0 : penY_ + sizeH_ > AreaHeight();
   if (!full) return false;
   if (instant_ || autoScroll_) {
-    ScrollLine();
+    ScrollLine(true);
   } else {
     state_ = kPageFull;
     AddAutoRead(services_.host.AutoPlayClickTime());
@@ -461,20 +461,31 @@ void TMessageLib::NewLine(int32_t n) {
   lineChars_ = lineHeight_ = hanging_ = 0;
 }
 
-void TMessageLib::ScrollLine() {
-  const int32_t line = sizeH_ + pitchY_;
-  int32_t d = 0;
-  if (vertical_) {  // lines run leftwards, so the page scrolls to the right
-    d = penX_ < 0 ? line : penX_ > AreaWidth() - sizeH_ ? -line : 0;
-    MovePen(penX_, d);
+void TMessageLib::ScrollLine(bool untilInside) {
+  // How far the pen stands past the page's end, or before its start (negative). Vertical
+  // lines run leftwards, so their page scrolls to the right.
+  const int64_t last = vertical_ ? 0 : int64_t(AreaHeight()) - sizeH_;
+  const int64_t first = vertical_ ? int64_t(sizeH_) - AreaWidth() : 0;
+  const int64_t along = vertical_ ? -int64_t(penX_) : penY_;
+  const int64_t off = along > last ? along - last : along < first ? along - first : 0;
+  const int64_t line = int64_t(sizeH_) + pitchY_;
+  int64_t d = 0;
+  if (off != 0 && line <= 0) {
+    d = off;  // no line would ever bring the pen back: just far enough
+  } else if (off != 0) {
+    const int64_t lines = untilInside ? (std::abs(off) + line - 1) / line : 1;
+    d = (off > 0 ? 1 : -1) * lines * line;
+  }
+  const int32_t shift = Saturated(d);
+  if (vertical_) {
+    MovePen(penX_, shift);
     penY_ = indent_;
   } else {
-    d = penY_ > AreaHeight() - sizeH_ ? line : penY_ < 0 ? -line : 0;
     penX_ = indent_;
-    MovePen(penY_, -int64_t(d));
+    MovePen(penY_, -int64_t(shift));
   }
-  if (d != 0) {
-    const int dx = vertical_ ? d : 0, dy = vertical_ ? 0 : -d;
+  if (shift != 0) {
+    const int dx = vertical_ ? shift : 0, dy = vertical_ ? 0 : -shift;
     textImage_.OffsetContents(dx, dy, kClearColour);
     if (dirty_[0] < dirty_[2]) {
       const int w = textImage_.Width(), h = textImage_.Height();

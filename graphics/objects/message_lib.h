@@ -152,7 +152,9 @@ class TMessageLib : public TImageLib {
   bool BreakBefore(std::string_view character);
   bool PageFull();
   void NewLine(int32_t n);
-  void ScrollLine();
+  // One line, or, when the page scrolls by itself, as many as bring the pen back inside
+  // at once (the same picture as one line per step).
+  void ScrollLine(bool untilInside);
   void PullBackOpener(std::string_view character);
   void GrowDirty(int left, int top, int right, int bottom);
   void AddAutoRead(int32_t ms);

@@ -177,6 +177,25 @@ TEST_F(MessageTest, ScrollingMovesTheTypedLinesBack) {
   }
 }
 
+TEST_F(MessageTest, PageScrollingByItselfBringsThePenBackAtOnce) {
+  struct Row {
+    const char* name;
+    std::string text;
+    TextPen pen;
+  } rows[] = {
+      {"many lines past the page", "[n,1000000]あ"_sj, {32, 64}},
+      {"lines that go backwards", "[pi,0,-50][n,200]あ"_sj, {32, 64}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    window.NewPage();
+    Type(row.text);
+    EXPECT_EQ(window.State(), TMessageLib::kIdle);
+    EXPECT_EQ(window.PenPosition(), row.pen);
+    EXPECT_EQ(BoxOf(Typed(), kWhite), (Rect{0, 64, 32, 96}));
+  }
+}
+
 TEST_F(MessageTest, TypesOneCharacterPerInterval) {
   window.AddText("あいう"_sj);
   EXPECT_EQ(window.State(), TMessageLib::kTyping);
