@@ -82,6 +82,7 @@ class StillClock final : public platform::Clock {
   void Sleep(uint32_t) override {}
   void IdleUntil(uint64_t) override {}
   uint32_t RandomSeed() const override { return 0; }
+  platform::CalendarTime LocalTime() const override { return {}; }
 };
 
 }  // namespace
