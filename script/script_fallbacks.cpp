@@ -1,15 +1,22 @@
 #include <optional>
 
+#include "data/file_log_watch.h"
 #include "data/label_log.h"
 #include "data/runtime_random.h"
+#include "data/serializer.h"
 #include "data/shared_random.h"
 #include "engine/message_table.h"
 #include "engine/system_data.h"
 #include "graphics/core/cell_list.h"
+#include "graphics/screen/camera.h"
+#include "graphics/screen/compositor.h"
 #include "platform/clock.h"
 #include "plugins/regexp/regexp.h"
 #include "plugins/replace/script_replace.h"
+#include "script/saved_records.h"
 #include "script/script_collaborators.h"
+#include "sound/sound_channels.h"
+#include "sound/sound_records.h"
 
 namespace nax {
 namespace {
@@ -26,7 +33,13 @@ class NoInput final : public ScriptInput {
 class NoSystemKeys final : public SystemKeyTable {
  public:
   std::optional<SystemKeyTrigger> Poll() override { return std::nullopt; }
-  void Clear() override {}
+  void Clear() override { table_ = {}; }
+  // The table is kept as loaded, so it goes back into the next save.
+  void SaveToStream(MemoryStream& stream) const override { SaveRecord(table_, stream); }
+  bool LoadFromStream(MemoryStream& stream) override { return LoadRecord(table_, stream); }
+
+ private:
+  SystemKeyRecord table_;
 };
 
 class NoSound final : public ScriptSound {
@@ -35,12 +48,38 @@ class NoSound final : public ScriptSound {
   double StreamPositionSeconds(int32_t) const override { return 0.0; }
   bool VoicePlaying() const override { return false; }
   void SuspendUpdates(bool) override {}
+  // Every channel empty, as a sound object without a device saves them.
+  void SaveChannels(MemoryStream& stream) const override {
+    Serializer s = Serializer::Writing(stream);
+    Walk(s);
+  }
+  bool LoadChannels(MemoryStream& stream) override {
+    Serializer s = Serializer::Reading(stream);
+    Walk(s);
+    return s.Ok();
+  }
+
+ private:
+  static void Walk(Serializer& s) {
+    for (int i = 0; i < TSound::kEffectChannels; ++i) {
+      EffectRecord record;
+      SyncEffectRecord(s, record);
+    }
+    for (int i = 0; i < TSound::kStreamChannels; ++i) {
+      StreamRecord record;
+      SyncStreamRecord(s, record);
+    }
+  }
 };
 
 // No compositor: the cells are dropped and the frame is the cleared screen.
 class NoStage final : public ScriptStage {
  public:
   static constexpr uint32_t kClearedScreen = 0xFF000000;
+
+  explicit NoStage(SharedRandom& random)
+      : compositor_([](RowParity, bool, int) {}, [](std::string_view) { return nullptr; }),
+        camera_(random) {}
 
   void Reset() override { cells_.ClearAll(); }
   void ResetCells() override { cells_.ClearAll(); }
@@ -53,9 +92,16 @@ class NoStage final : public ScriptStage {
     if (!screen.Empty()) screen.FillRect({0, 0, screen.Width(), screen.Height()}, kClearedScreen);
   }
   void SuspendUpdates(bool) override {}
+  // A compositor and a camera at rest stand in for the saved pieces.
+  bool SaveCompositor(MemoryStream& stream) override { return compositor_.SaveState(stream); }
+  bool LoadCompositor(MemoryStream& stream) override { return compositor_.LoadState(stream); }
+  void SaveCamera(MemoryStream& stream) override { SaveRecord(camera_, stream); }
+  bool LoadCamera(MemoryStream& stream) override { return LoadRecord(camera_, stream); }
 
  private:
   TARGB8888CellDraw cells_;
+  TNaxGraphic compositor_;
+  TCamera camera_;
 };
 
 class NoOverlays final : public ScriptOverlays {
@@ -66,6 +112,21 @@ class NoOverlays final : public ScriptOverlays {
   void StartSceneSkip() override {}
   void AdvanceSceneSkip(int32_t) override {}
   void DrawSceneSkip(TARGB8888&) override {}
+  // No images, so nothing of theirs is saved.
+  bool SaveImages(MemoryStream&) override { return true; }
+  bool LoadImages(MemoryStream&) override { return true; }
+};
+
+// The saved form of an absent owner, kept as loaded so that it goes back into the next save.
+template <typename Record>
+class KeptRecord final : public SavedPiece {
+ public:
+  explicit KeptRecord(Record record = {}) : record_(std::move(record)) {}
+  bool SaveState(MemoryStream& stream) override { return SaveRecord(record_, stream); }
+  bool LoadState(MemoryStream& stream) override { return LoadRecord(record_, stream); }
+
+ private:
+  Record record_;
 };
 
 class NoPlugins final : public ObjectPluginHost {
@@ -94,14 +155,19 @@ struct ScriptFallbacks::Parts {
   RuntimeRandom random;
   SharedRandom sharedRandom;
   TLabelLog readLog;
+  TLabelLog fileLog;
+  TFileLogWatch fileLogWatch;
   TBRegExp regexp;
   TScriptReplaceDLL lineRewriter;
   NoInput input;
   NoSystemKeys systemKeys;
   NoSound sound;
-  NoStage stage;
+  NoStage stage{sharedRandom};
   NoOverlays overlays;
   NoPlugins plugins;
+  KeptRecord<BacklogRecord> backlog;
+  KeptRecord<MovieRecord> movie;
+  KeptRecord<TextDialogRecord> textDialog{TextDialogRecord::Defaults()};
 };
 
 ScriptFallbacks::ScriptFallbacks() : parts_(std::make_unique<Parts>()) {}
@@ -118,6 +184,8 @@ ScriptCollaborators ScriptFallbacks::Complete(ScriptCollaborators given) {
   fill(given.random, parts.random);
   fill(given.sharedRandom, parts.sharedRandom);
   fill(given.readLog, parts.readLog);
+  fill(given.fileLog, parts.fileLog);
+  fill(given.fileLogWatch, parts.fileLogWatch);
   fill(given.regexp, parts.regexp);
   fill(given.lineRewriter, parts.lineRewriter);
   fill(given.input, parts.input);
@@ -126,6 +194,9 @@ ScriptCollaborators ScriptFallbacks::Complete(ScriptCollaborators given) {
   fill(given.stage, parts.stage);
   fill(given.overlays, parts.overlays);
   fill(given.plugins, parts.plugins);
+  fill(given.backlog, parts.backlog);
+  fill(given.movie, parts.movie);
+  fill(given.textDialog, parts.textDialog);
   return given;
 }
 

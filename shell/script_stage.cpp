@@ -4,6 +4,7 @@
 
 #include "data/data_lookup.h"
 #include "data/memory_stream.h"
+#include "data/serializer.h"
 
 namespace nax {
 
@@ -45,5 +46,9 @@ void CompositorStage::BuildFrame(TARGB8888& screen, RowParity rows, int32_t laye
   for (int y = 0; y < height; ++y) std::copy_n(shown.Row(y), width, screen.Row(y));
   screen.MarkChanged();
 }
+
+void CompositorStage::SaveCamera(MemoryStream& stream) { SaveRecord(camera_, stream); }
+
+bool CompositorStage::LoadCamera(MemoryStream& stream) { return LoadRecord(camera_, stream); }
 
 }  // namespace nax

@@ -34,6 +34,10 @@ class CompositorStage final : public ScriptStage {
   void BuildFrame(TARGB8888& screen, RowParity rows, int32_t layerLimit) override;
   // A fast run shows the scene-skip image instead of composing, so nothing is held back.
   void SuspendUpdates(bool) override {}
+  bool SaveCompositor(MemoryStream& stream) override { return compositor_.SaveState(stream); }
+  bool LoadCompositor(MemoryStream& stream) override { return compositor_.LoadState(stream); }
+  void SaveCamera(MemoryStream& stream) override;
+  bool LoadCamera(MemoryStream& stream) override;
 
  private:
   ComposeHook compose_;
