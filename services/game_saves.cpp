@@ -163,6 +163,21 @@ std::optional<SaveHeader> TNaxGameSaves::ReadHeader(std::string_view name) const
   return save.Header();
 }
 
+std::string TNaxGameSaves::NextQuickSaveFile(int count) const {
+  std::string oldest;
+  double oldestTime = 0;
+  for (int slot = 0; slot < count; ++slot) {
+    const std::string file = "QuickSaveData" + std::to_string(slot) + ".svd";
+    if (!Exists(file)) return file;
+    const std::optional<SaveHeader> header = ReadHeader(file);
+    if (header && (oldest.empty() || header->time < oldestTime)) {
+      oldest = file;
+      oldestTime = header->time;
+    }
+  }
+  return oldest;
+}
+
 std::optional<std::vector<uint8_t>> TNaxGameSaves::ReadThumbnail(std::string_view name) const {
   TNaxSaveData save(services_.codeKey);
   if (!ReadSaveFile(name, save, true, false) || save.Thumbnail().empty()) return std::nullopt;

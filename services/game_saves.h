@@ -64,6 +64,10 @@ class TNaxGameSaves {
   bool Delete(std::string_view name);
   // The header of a file that reads as a save file.
   std::optional<SaveHeader> ReadHeader(std::string_view name) const;
+  // The quick save file to write next among "QuickSaveData0.svd" … of `count` slots: the
+  // first missing one, else the oldest that reads (the lower slot on a tie); empty when
+  // none is missing and none reads.
+  std::string NextQuickSaveFile(int count) const;
   // The thumbnail bitmap file of a save file, when it has one.
   std::optional<std::vector<uint8_t>> ReadThumbnail(std::string_view name) const;
 

@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "script/interpreter.h"
 #include "services/backlog_records.h"
+#include "services/game_saves.h"
 #include "services/input_state.h"
 #include "services/system_keys.h"
 #include "shell/frame_pacer.h"
@@ -105,6 +106,10 @@ class TNaxSystem {
   // Requests.
   void ActOnRequest(TNaxScript& script);
   void ServiceNotAvailable(std::string_view what);
+  // Quick save and selection load, then back to the game with the notice of `label`.
+  void QuickSave();
+  void SelectionLoad();
+  void BackToGame(std::string_view noticeLabel);
   // Logs that the service is missing and goes back to the game thread.
   void UnavailableService(std::string_view what);
   // OpenSystemScript without the empty-label check (request 22 opens even that).
@@ -151,6 +156,7 @@ class TNaxSystem {
   std::unique_ptr<CompositorStage> systemStage_;
   const CompositorStage* lastPresented_ = nullptr;  // whose frame the display holds
   std::unique_ptr<TNaxScript> gameScript_;
+  std::unique_ptr<TNaxGameSaves> saves_;  // on the game interpreter
   std::unique_ptr<TNaxScript> systemScript_;
   DebugData debugData_;
   std::vector<platform::OverlayText> overlay_;
