@@ -106,6 +106,14 @@ TEST_F(GameSavesTest, HeaderThumbnailAndNamesOfTheSave) {
     EXPECT_FALSE(saves_->Exists(bad)) << bad;
     EXPECT_FALSE(saves_->Delete(bad)) << bad;
   }
+  for (int side : {0, 4097}) {
+    TNaxGameSaves unsized(
+        *script_, GameSaveServices{*files_, systemDialogs_, messages_, clock_, backlog_, readLog_,
+                                   fileLog_, kCodeKey, side, 12});
+    ASSERT_TRUE(unsized.SaveGame("plain.svd", true));
+    EXPECT_FALSE(unsized.ReadThumbnail("plain.svd")) << side;
+    EXPECT_TRUE(unsized.ReadHeader("plain.svd")) << side;
+  }
   // A Shift-JIS pair whose second byte is 0x5C is a character, not a separator.
   EXPECT_TRUE(saves_->SaveGame(text::Utf8ToCp932("表.svd"), true));
   EXPECT_TRUE(saves_->Delete(text::Utf8ToCp932("表.svd")));

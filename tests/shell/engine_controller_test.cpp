@@ -290,6 +290,12 @@ TEST_F(EngineControllerTest, QuickSavesFillTheFreeSlotsThenOverwriteTheOldest) {
   EXPECT_GT(first, second) << "the third quick save went over the oldest, slot 0";
   EXPECT_FALSE(std::filesystem::exists(folder / "QuickSaveData2.svd"));
   EXPECT_EQ(controller_->Mode(), EngineMode::kGameThread);
+  // The thumbnail as a virtual picture, 128 × 96 in 16 bits.
+  auto thumbnail = engine_->data.LoadGameData("$$$SaveImage,QuickSaveData1.svd.bmp");
+  ASSERT_TRUE(thumbnail);
+  EXPECT_EQ(thumbnail->Size(), 24630u);
+  EXPECT_FALSE(engine_->data.LoadGameData("$$$saveimage,QuickSaveData2.svd.bmp"));
+  EXPECT_FALSE(engine_->data.LoadGameData("$$$saveimage,..\\SaveData\\QuickSaveData1.svd.bmp"));
 }
 
 TEST_F(EngineControllerTest, SharedVariablesOutliveTheRunAndTheSelectionSaveLoads) {
