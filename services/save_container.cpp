@@ -1,5 +1,6 @@
 #include "services/save_container.h"
 
+#include <algorithm>
 #include <array>
 
 #include "data/memory_stream.h"
@@ -14,6 +15,12 @@ uint16_t Lane(std::span<const uint8_t> block, int lane) {
 }
 
 }  // namespace
+
+std::array<uint8_t, kContentMagicField> ContentMagic(std::string_view text) {
+  std::array<uint8_t, kContentMagicField> magic{};
+  std::copy_n(text.begin(), std::min(text.size(), magic.size()), magic.begin());
+  return magic;
+}
 
 uint32_t ContainerChecksum(std::span<const uint8_t> content) {
   std::array<uint16_t, 4> sum{}, step{};

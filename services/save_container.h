@@ -4,16 +4,24 @@
 // and nothing the readers look at lies outside it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace nax {
 
 inline constexpr uint32_t kContainerMagic = 0xFD324D4E;
 inline constexpr size_t kContainerHeaderSize = 12;
+// Bytes the writer's padding may leave after a content's last field.
+inline constexpr size_t kContainerPadding = 7;
+inline constexpr size_t kContentMagicField = 16;
+
+// A content's magic text, zero-padded to its field.
+std::array<uint8_t, kContentMagicField> ContentMagic(std::string_view text);
 
 // Four 16-bit lane sums over the whole 8-byte blocks of `content`.
 uint32_t ContainerChecksum(std::span<const uint8_t> content);

@@ -17,14 +17,11 @@ namespace nax {
 namespace {
 
 constexpr std::string_view kMagic = "NAXSAVE110";
-constexpr size_t kMagicField = 16;
 constexpr size_t kHeaderZeros = 326;
-// The container pads its content to whole 8-byte blocks.
-constexpr size_t kPaddingAllowed = 7;
 
 // The file's content, walked once in both directions.
 struct SaveContent {
-  std::array<uint8_t, kMagicField> magic{};
+  std::array<uint8_t, kContentMagicField> magic{};
   SaveHeader header;
   std::array<uint8_t, kKeyCheckBlockSize> keyBlock{};
   std::vector<uint8_t> thumbnail;
@@ -41,7 +38,7 @@ struct SaveContent {
     s.Zeros(kHeaderZeros);
     SyncBlock(s, thumbnail);
     SyncBlock(s, payload);
-    if (s.IsReading()) s.Check(s.Stream().Remaining() <= kPaddingAllowed);
+    if (s.IsReading()) s.Check(s.Stream().Remaining() <= kContainerPadding);
   }
 
   static void SyncBlock(Serializer& s, std::vector<uint8_t>& bytes) {
@@ -49,12 +46,6 @@ struct SaveContent {
     s.Bytes(bytes);
   }
 };
-
-std::array<uint8_t, kMagicField> Magic() {
-  std::array<uint8_t, kMagicField> magic{};
-  std::copy(kMagic.begin(), kMagic.end(), magic.begin());
-  return magic;
-}
 
 // The stored payload back to the state stream, or nothing.
 std::optional<std::vector<uint8_t>> OpenPayload(std::vector<uint8_t> stored,
@@ -91,7 +82,8 @@ void TNaxSaveData::SetThumbnail(const TARGB8888& image) {
 
 std::vector<uint8_t> TNaxSaveData::BuildFile(bool scramble, bool pack) const {
   if (payload_.empty()) return {};
-  SaveContent content{Magic(), header_, MakeKeyCheckBlock(seed_), thumbnail_, payload_};
+  SaveContent content{ContentMagic(kMagic), header_, MakeKeyCheckBlock(seed_), thumbnail_,
+                      payload_};
   content.header.scrambled = scramble;
   content.header.packed = pack;
   if (pack) {
@@ -110,7 +102,7 @@ bool TNaxSaveData::ReadFile(std::span<const uint8_t> file, bool wantThumbnail, b
   if (!bytes) return false;
   MemoryStream in(std::move(*bytes));
   SaveContent content;
-  if (!LoadRecord(content, in) || content.magic != Magic() ||
+  if (!LoadRecord(content, in) || content.magic != ContentMagic(kMagic) ||
       !KeyCheckBlockMatches(content.keyBlock, seed_)) {
     return false;
   }

@@ -14,12 +14,10 @@ namespace nax {
 namespace {
 
 constexpr std::string_view kMagic = "NAXSYSDATA12";
-constexpr size_t kMagicField = 16;
 constexpr size_t kHeaderZeros = 256;
-constexpr size_t kPaddingAllowed = 7;
 
 struct SystemDataContent {
-  std::array<uint8_t, kMagicField> magic{};
+  std::array<uint8_t, kContentMagicField> magic{};
   std::array<uint8_t, kKeyCheckBlockSize> keyBlock{};
   SystemDataBlocks blocks;  // the shared store as stored: packed and scrambled
 
@@ -31,15 +29,9 @@ struct SystemDataContent {
       s.Count(*block, 1);
       s.Bytes(*block);
     }
-    if (s.IsReading()) s.Check(s.Stream().Remaining() <= kPaddingAllowed);
+    if (s.IsReading()) s.Check(s.Stream().Remaining() <= kContainerPadding);
   }
 };
-
-std::array<uint8_t, kMagicField> Magic() {
-  std::array<uint8_t, kMagicField> magic{};
-  std::copy(kMagic.begin(), kMagic.end(), magic.begin());
-  return magic;
-}
 
 }  // namespace
 
@@ -47,8 +39,9 @@ std::vector<uint8_t> BuildSystemDataFile(const SystemDataBlocks& blocks, uint32_
   std::optional<std::vector<uint8_t>> packed = PackStream(blocks.sharedStore);
   if (!packed) return {};
   ScrambleBytes(*packed, seed);
-  SystemDataContent content{
-      Magic(), MakeKeyCheckBlock(seed), {std::move(*packed), blocks.fileCounts, blocks.readLog}};
+  SystemDataContent content{ContentMagic(kMagic),
+                            MakeKeyCheckBlock(seed),
+                            {std::move(*packed), blocks.fileCounts, blocks.readLog}};
   MemoryStream out;
   if (!SaveRecord(content, out)) return {};
   return WrapContainer(out.Bytes());
@@ -59,7 +52,7 @@ std::optional<SystemDataBlocks> ReadSystemDataFile(std::span<const uint8_t> file
   if (!bytes) return std::nullopt;
   MemoryStream in(std::move(*bytes));
   SystemDataContent content;
-  if (!LoadRecord(content, in) || content.magic != Magic() ||
+  if (!LoadRecord(content, in) || content.magic != ContentMagic(kMagic) ||
       !KeyCheckBlockMatches(content.keyBlock, seed)) {
     return std::nullopt;
   }

@@ -148,7 +148,10 @@ bool TNaxSystem::Setup() {
   }
   ApplySettings();
   gameScript_ = MakeInterpreter(nullptr, gameKeys_, gameStage_);
-  if (!gameScript_) return false;
+  if (!gameScript_) {
+    saves_.reset();
+    return false;
+  }
   saves_->LoadSystemDataAtStart();
   systemScript_ = MakeInterpreter(gameScript_.get(), systemKeys_, systemStage_);
   if (!systemScript_) return false;

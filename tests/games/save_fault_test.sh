@@ -12,19 +12,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "save_fault_test: $*" >&2; exit 1; }
 
 root="$work/root"
-value() { grep -o "\"$1\": \[[0-9-]*\]" "$work/dump.json" | grep -o '[0-9-]*]' | tr -d ']'; }
-load_and_check() {
-  "$nax" --headless --frames 1 --write-root "$root" --dump-variables "$work/dump.json" "$game" \
-    2>"$work/load.stderr" || fail "$1: the loading run failed: $(cat "$work/load.stderr")"
-  grep -q "\[box\]" "$work/load.stderr" && fail "$1: a box in the loading run: $(cat "$work/load.stderr")"
-  counter="$(value counter)"
-  runs="$(value runs)"
-  [ -n "$counter" ] && [ -n "$runs" ] || fail "$1: no values in $(cat "$work/dump.json")"
-  [ "$counter" -ge "$last_counter" ] || fail "$1: the counter went back from $last_counter to $counter"
-  [ "$runs" -gt "$last_runs" ] || fail "$1: the system data did not read (runs $runs after $last_runs)"
-  last_counter="$counter"
-  last_runs="$runs"
-}
+. "$(dirname "$0")/save_checks.sh"
 
 last_counter=0
 last_runs=0

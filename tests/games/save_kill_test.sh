@@ -9,10 +9,10 @@ game="$2"
 count="${3:-100}"
 work="$(mktemp -d)"
 trap 'kill -KILL $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "save_kill_test: round $round: $*" >&2; exit 1; }
+fail() { echo "save_kill_test: $*" >&2; exit 1; }
 
 root="$work/root"
-value() { grep -o "\"$1\": \[[0-9-]*\]" "$work/dump.json" | grep -o '[0-9-]*]' | tr -d ']'; }
+. "$(dirname "$0")/save_checks.sh"
 last_counter=0
 last_runs=0
 killed_in_save=0
@@ -25,16 +25,7 @@ for round in $(seq "$count"); do
   kill -KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   ls -a "$root/SaveData" 2>/dev/null | grep -q '\.~nax' && killed_in_save=$((killed_in_save + 1))
-  "$nax" --headless --frames 1 --write-root "$root" --dump-variables "$work/dump.json" "$game" \
-    2>"$work/load.stderr" || fail "the loading run failed: $(cat "$work/load.stderr")"
-  grep -q "\[box\]" "$work/load.stderr" && fail "a box in the loading run: $(cat "$work/load.stderr")"
-  counter="$(value counter)"
-  runs="$(value runs)"
-  [ -n "$counter" ] && [ -n "$runs" ] || fail "no values in $(cat "$work/dump.json")"
-  [ "$counter" -ge "$last_counter" ] || fail "the counter went back from $last_counter to $counter"
-  [ "$runs" -gt "$last_runs" ] || fail "the system data did not read (runs $runs after $last_runs)"
-  last_counter="$counter"
-  last_runs="$runs"
+  load_and_check "round $round"
 done
 echo "save_kill_test: $count rounds, all loaded; killed inside a write: $killed_in_save;" \
   "last counter $last_counter"

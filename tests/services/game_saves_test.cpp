@@ -190,13 +190,18 @@ TEST_F(GameSavesTest, CommandsQueryAndDeleteSaves) {
   script_->RunLine("\\scp,dat\\gd,\"slot.svd\"");
   EXPECT_EQ(Value("ResultInt[0]") + "-" + Value("ResultInt[1]") + "-" + Value("ResultInt[2]"),
             "2000-1-1");
+  // A load runs right after its piece: the rest of the line is not run.
+  script_->RunLine("\\scp,dat\\l,\"slot.svd\"\\cal,g=99");
+  EXPECT_EQ(Value("g"), "5");
+  Step();
+  EXPECT_EQ(Trace(), (Lines{"7", "5", "3", "done"}));
   script_->RunLine("\\scp,dat\\d,\"slot.svd\"\\g,\"slot.svd\"\\cal,g=ResultInt");
   EXPECT_EQ(Value("g"), "0");
   EXPECT_FALSE(saves_->Exists("slot.svd"));
   script_->RunLine("\\scp,sdat\\i");
   EXPECT_EQ(Value("shared"), "");
   script_->RunLine("\\scp,sdat\\l,\"SystemData.dat\"");
-  EXPECT_EQ(Value("shared"), "2");
+  EXPECT_EQ(Value("shared"), "3") << "as the load wrote it";
 }
 
 }  // namespace
