@@ -14,6 +14,12 @@ void TFileLogWatch::AddFragment(std::string_view fragment) {
   *free = text::ToLower(text::CutToBytes(fragment, kFragmentBytes));
 }
 
+void TFileLogWatch::SetFragments(const std::array<std::string, kSlotCount>& fragments) {
+  for (size_t i = 0; i < kSlotCount; ++i) {
+    fragments_[i] = text::ToLower(text::CutToBytes(fragments[i], kFragmentBytes));
+  }
+}
+
 void TFileLogWatch::RemoveFragment(std::string_view fragment) {
   for (std::string& slot : fragments_) {
     if (slot == fragment) slot.clear();

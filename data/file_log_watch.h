@@ -24,6 +24,8 @@ class TFileLogWatch {
   // Empties every slot holding exactly this text.
   void RemoveFragment(std::string_view fragment);
   void ClearFragments() { fragments_.fill({}); }
+  // Every slot as given (a saved game's), lowered and cut to the slot's size.
+  void SetFragments(const std::array<std::string, kSlotCount>& fragments);
   const std::array<std::string, kSlotCount>& Fragments() const { return fragments_; }
 
   // One more load of the file `name`, when it is watched and the log is not stopped.

@@ -11,6 +11,17 @@
 
 namespace nax::platform {
 
+// A local date and time as the calendar shows it.
+struct CalendarTime {
+  int year = 2000, month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+// Days since 30 December 1899 with the time of day as the fraction, as save files keep it.
+double DaysSince1899(const CalendarTime& time);
+// The calendar time of such a day count, to the millisecond.
+CalendarTime CalendarFromDays(double days);
+
 class Clock {
  public:
   virtual ~Clock() = default;
@@ -23,6 +34,9 @@ class Clock {
   // A seed for the engine's run-time random numbers: from the time of day on a real clock,
   // so every session differs; fixed on the virtual one, so headless runs repeat.
   virtual uint32_t RandomSeed() const = 0;
+  // The local time of day: the machine's on a real clock; 2000-01-01 00:00:00 plus the
+  // clock's milliseconds on the virtual one, so headless saves repeat byte for byte.
+  virtual CalendarTime LocalTime() const = 0;
 };
 
 // Milliseconds since the clock was made, from the system's monotonic clock. Idle time
@@ -42,6 +56,7 @@ class VirtualClock final : public Clock {
   void Sleep(uint32_t ms) override { Advance(ms); }
   void IdleUntil(uint64_t ms) override;
   uint32_t RandomSeed() const override { return 0; }
+  CalendarTime LocalTime() const override;
   void Advance(uint64_t ms);
   void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
 

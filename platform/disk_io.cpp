@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <ctime>
@@ -58,9 +60,35 @@ mode_t ModeFor(const std::filesystem::path& path) {
   return stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
 }
 
-bool WriteTemporary(int fd, const std::filesystem::path& target, std::span<const uint8_t> bytes) {
-  return fchmod(fd, ModeFor(target)) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
+struct ArmedFault {
+  std::optional<WriteFault> fault;
+  uint32_t reached = 0;
+};
+
+ArmedFault& Armed() {
+  static ArmedFault armed;
+  return armed;
 }
+
+// False when an armed fault fails the write here; an armed kill never returns.
+bool PassPoint(WritePoint point) {
+  ArmedFault& armed = Armed();
+  if (!armed.fault || armed.fault->point != point || armed.reached++ != armed.fault->skip) {
+    return true;
+  }
+  if (armed.fault->kill) raise(SIGKILL);
+  return false;
+}
+
+bool WriteTemporary(int fd, const std::filesystem::path& target, std::span<const uint8_t> bytes) {
+  const size_t half = bytes.size() / 2;
+  return fchmod(fd, ModeFor(target)) == 0 && WriteAll(fd, bytes.first(half)) &&
+         PassPoint(WritePoint::kPartlyWritten) && WriteAll(fd, bytes.subspan(half)) &&
+         PassPoint(WritePoint::kWrittenBeforeSync) && fsync(fd) == 0;
+}
+
+constexpr std::array<std::string_view, 5> kWritePointNames = {"created", "partial", "written",
+                                                              "synced", "renamed"};
 
 constexpr char kTemporaryMark[] = ".~nax";
 constexpr size_t kRandomSuffix = 7;  // "-XXXXXX"
@@ -84,6 +112,30 @@ std::optional<pid_t> TemporaryWriter(const std::string& name) {
 bool WriterGone(pid_t pid) { return pid == getpid() || (kill(pid, 0) != 0 && errno == ESRCH); }
 
 }  // namespace
+
+std::optional<WriteFault> ParseWriteFault(std::string_view text) {
+  WriteFault fault;
+  const size_t colon = text.find(':');
+  const std::string_view name = text.substr(0, colon);
+  const auto found = std::find(kWritePointNames.begin(), kWritePointNames.end(), name);
+  if (found == kWritePointNames.end()) return std::nullopt;
+  fault.point = WritePoint(found - kWritePointNames.begin());
+  std::string_view rest = colon == std::string_view::npos ? "" : text.substr(colon + 1);
+  if (colon != std::string_view::npos && rest.empty()) return std::nullopt;
+  if (rest.ends_with("fail")) {
+    fault.kill = false;
+    rest.remove_suffix(4);
+    if (!rest.empty() && rest.back() != ':') return std::nullopt;
+    if (!rest.empty()) rest.remove_suffix(1);
+  }
+  if (!rest.empty()) {
+    auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), fault.skip);
+    if (error != std::errc() || end != rest.data() + rest.size()) return std::nullopt;
+  }
+  return fault;
+}
+
+void SetWriteFault(std::optional<WriteFault> fault) { Armed() = {fault, 0}; }
 
 int RemoveStaleTemporaries(const std::filesystem::path& root) {
   namespace fs = std::filesystem;
@@ -133,14 +185,16 @@ bool ReplaceFileContents(const std::filesystem::path& path, std::span<const uint
   std::string temporary = (path.parent_path() / name).native();
   FileDescriptor fd(mkostemp(temporary.data(), O_CLOEXEC));
   if (!fd.valid()) return false;
-  bool written = WriteTemporary(fd.get(), path, bytes);
-  written = fd.Close() && written;
+  bool written = PassPoint(WritePoint::kTemporaryCreated) && WriteTemporary(fd.get(), path, bytes);
+  written = fd.Close() && written && PassPoint(WritePoint::kSyncedBeforeRename);
   if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
     unlink(temporary.c_str());
     return false;
   }
+  // A failure here is reported with the new file already in place.
+  const bool renamed = PassPoint(WritePoint::kRenamed);
   SyncFolder(path.parent_path());
-  return true;
+  return renamed;
 }
 
 bool AppendFileContents(const std::filesystem::path& path, std::span<const uint8_t> bytes) {

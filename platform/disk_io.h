@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace nax::platform {
@@ -19,6 +20,28 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& p
 // On failure the old file (if any) is untouched and the temporary file is gone. The
 // temporary file is ".<name>.~nax<process id>-XXXXXX" beside the target.
 bool ReplaceFileContents(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+// The steps of a replacing write at which a crash test can stop it.
+enum class WritePoint : uint8_t {
+  kTemporaryCreated,    // "created"
+  kPartlyWritten,       // "partial": half of the bytes are in the temporary file
+  kWrittenBeforeSync,   // "written"
+  kSyncedBeforeRename,  // "synced"
+  kRenamed,             // "renamed": the new file is in place, its folder not yet synced
+};
+
+// A fault for crash tests: the replacing write that is the (skip + 1)-th to reach `point`
+// ends the process there with SIGKILL, or (kill false) fails as a full disk would.
+struct WriteFault {
+  WritePoint point = WritePoint::kTemporaryCreated;
+  uint32_t skip = 0;
+  bool kill = true;
+};
+
+// "POINT[:SKIP][:fail]", POINT one of the names above; nothing for anything else.
+std::optional<WriteFault> ParseWriteFault(std::string_view text);
+// Arms the fault for the rest of the process (none: writes go through).
+void SetWriteFault(std::optional<WriteFault> fault);
 
 // Removes, anywhere under `root` (links not followed), the temporary files a killed write
 // left: those of our pattern whose writer process is gone, or that are older than a minute

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,6 +64,10 @@ class CommandContext {
   virtual void FreezeOneStep() = 0;
   // The next step executes nothing (unless frames are unlimited).
   virtual void Yield() = 0;
+  // Runs `action` once the current piece is done, and ends the step there: for what resets
+  // the interpreter (loading a game), which must not happen inside the handler of an
+  // object the reset destroys.
+  virtual void AfterPiece(std::function<void()> action) = 0;
 
   // ---- The interpreter's settings and input ----
   // The settings a save keeps: modes, masks, locks, cursor and navigation settings.

@@ -1,5 +1,7 @@
 // From a piece to its handler: the text-outside-a-command check, the handler groups in
 // their fixed order, and last the objects of the current routine's scope list.
+#include <utility>
+
 #include "engine/error_log.h"
 #include "engine/system_dialogs.h"
 #include "script/interpreter.h"
@@ -77,6 +79,10 @@ bool TNaxScript::RunLine(std::string_view text) {
   bool allAccepted = true;
   for (size_t i = 1; i < parts.size(); ++i) {
     if (!parts[i].empty()) allAccepted = ExecutePiece("\\" + parts[i]) && allAccepted;
+    if (afterPiece_) {
+      std::exchange(afterPiece_, nullptr)();
+      break;
+    }
   }
   return allAccepted;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "data/data_lookup.h"
 #include "engine/error_log.h"
@@ -160,6 +161,10 @@ void TNaxScript::RunPieces() {
       ExecutePieceGuarded();
     } else {
       CheckWait();
+    }
+    if (afterPiece_) {
+      std::exchange(afterPiece_, nullptr)();
+      break;
     }
     const WaitKind kind = thread_.Current().waitKind;
     if (kind != WaitKind::kRunning && kind != WaitKind::kResume) break;

@@ -88,6 +88,14 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
 
   // ---- Running ----
   void Step(int32_t elapsedMs, bool processInput);
+  // ---- Saved games ----
+  // The state payload: every piece in its order, owners outside the interpreter included.
+  bool SaveState(MemoryStream& stream);
+  // Resets, then reads the pieces in the same order; false on the first piece that fails
+  // or more than a block's padding left over (the state is then partly loaded: the caller
+  // restores a kept one).
+  bool LoadState(MemoryStream& stream);
+
   // The overlays and the objects into the stage's cells, rendered there; during a run to a
   // line only the scene-skip image.
   void Compose(RowParity rows, bool overlays, int32_t layerLimit);
@@ -125,6 +133,7 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
   void Yield() override;
   // The next step advances no time.
   void FreezeOneStep() override { freezeSteps_ = 2; }
+  void AfterPiece(std::function<void()> action) override { afterPiece_ = std::move(action); }
   // Played by the notice image on the next step.
   void SetNoticeLabel(std::string label) { noticeLabel_ = std::move(label); }
 
@@ -221,6 +230,8 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
                   std::string_view variableName) override;
 
   void DeclareSystemVariables();
+  // The payload's pieces, walked once for saving and loading.
+  void SyncPieces(Serializer& s);
   // Steps of Step.
   void ProcessInput(const std::optional<SystemKeyTrigger>& trigger);
   void DriveReadModes();
@@ -276,6 +287,7 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
   int32_t clickCooldown_ = 0;
   int32_t autoReadDelay_ = 0;
   std::string noticeLabel_;
+  std::function<void()> afterPiece_;
   DebugRun debugRun_;
   bool selectionSaveExists_ = false;
   int32_t selectionSaveQueries_ = 0;

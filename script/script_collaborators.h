@@ -22,6 +22,7 @@ class Clock;
 class FileSystem;
 }  // namespace platform
 
+class MemoryStream;
 class MessageTable;
 class RuntimeRandom;
 class SharedRandom;
@@ -29,6 +30,7 @@ class SystemDialogs;
 class TARGB8888;
 class TBRegExp;
 class TCamera;
+class TFileLogWatch;
 class TLabelLog;
 class TNaxGraphic;
 class TNaxScript;
@@ -66,6 +68,9 @@ class SystemKeyTable {
   virtual ~SystemKeyTable() = default;
   virtual std::optional<SystemKeyTrigger> Poll() = 0;
   virtual void Clear() = 0;
+  // The table's piece of a saved game; a failed load leaves the table unchanged.
+  virtual void SaveToStream(MemoryStream& stream) const = 0;
+  virtual bool LoadFromStream(MemoryStream& stream) = 0;
 };
 
 // The stream channels and the voice, as the waits and auto reading see them.
@@ -80,6 +85,9 @@ class ScriptSound {
   virtual bool VoicePlaying() const = 0;
   // A fast run to a line holds the audible changes back until it ends.
   virtual void SuspendUpdates(bool suspended) = 0;
+  // Every channel's record, whether or not a device plays them.
+  virtual void SaveChannels(MemoryStream& stream) const = 0;
+  virtual bool LoadChannels(MemoryStream& stream) = 0;
 };
 
 // The interpreter's screen: the compositor with its cell list, and the camera.
@@ -103,6 +111,11 @@ class ScriptStage {
   // shows nothing.
   virtual TNaxGraphic* Compositor() = 0;
   virtual TCamera& Camera() = 0;
+  // The compositor's and the camera's pieces of a saved game (apart: others lie between).
+  virtual bool SaveCompositor(MemoryStream& stream) = 0;
+  virtual bool LoadCompositor(MemoryStream& stream) = 0;
+  virtual void SaveCamera(MemoryStream& stream) = 0;
+  virtual bool LoadCamera(MemoryStream& stream) = 0;
 };
 
 // The interpreter's own images over the scene: the wait cursor, the notice image and the
@@ -121,6 +134,19 @@ class ScriptOverlays {
   virtual void StartSceneSkip() = 0;
   virtual void AdvanceSceneSkip(int32_t elapsedMs) = 0;
   virtual void DrawSceneSkip(TARGB8888CellDraw& cells) = 0;
+  // The wait cursor's, then the notice image's state, for a saved game.
+  virtual bool SaveImages(MemoryStream& stream) = 0;
+  virtual bool LoadImages(MemoryStream& stream) = 0;
+};
+
+// A piece of a saved game whose owner lives outside the interpreter (the backlog records,
+// the movie player).
+class SavedPiece {
+ public:
+  virtual ~SavedPiece() = default;
+  virtual bool SaveState(MemoryStream& stream) = 0;
+  // False when the stream is cut short or damaged.
+  virtual bool LoadState(MemoryStream& stream) = 0;
 };
 
 // Script object classes supplied by plug-ins.
@@ -143,6 +169,8 @@ struct ScriptCollaborators {
   RuntimeRandom* random = nullptr;         // the script's random numbers
   SharedRandom* sharedRandom = nullptr;    // the sequence animations and the camera draw from
   TLabelLog* readLog = nullptr;            // the read-text log
+  TLabelLog* fileLog = nullptr;            // loads of watched files
+  TFileLogWatch* fileLogWatch = nullptr;   // which files are watched
   TBRegExp* regexp = nullptr;              // the reader's replacements and the pattern commands
   const TScriptReplaceDLL* lineRewriter = nullptr;
   ScriptInput* input = nullptr;
@@ -151,6 +179,8 @@ struct ScriptCollaborators {
   ScriptStage* stage = nullptr;
   ScriptOverlays* overlays = nullptr;
   ObjectPluginHost* plugins = nullptr;
+  SavedPiece* backlog = nullptr;
+  SavedPiece* movie = nullptr;
   int screenWidth = 800;  // from the game definition
   int screenHeight = 600;
 };

@@ -45,27 +45,6 @@ constexpr Action kActions[] = {
     {"custom", 29},
 };
 
-// The smallest stored binding: its code and four empty texts.
-constexpr size_t kSmallestBinding = 4 + 4 * 2;
-
-// The table as stored.
-struct KeyTableRecord {
-  bool locked = false;
-  std::vector<TSystemKeyData> bindings;
-
-  void Sync(Serializer& s) {
-    s.Bool(locked);
-    s.Count(bindings, kSmallestBinding);
-    for (TSystemKeyData& binding : bindings) {
-      s.I32(binding.code);
-      s.String16(binding.action);
-      s.String16(binding.label);
-      s.String16(binding.value);
-      s.String16(binding.extra);
-    }
-  }
-};
-
 // Keeps the first binding of each key code.
 void DropRebound(std::vector<TSystemKeyData>& bindings) {
   std::vector<TSystemKeyData> kept;
@@ -116,11 +95,11 @@ std::optional<SystemKeyTrigger> TNaxSystemKey::Poll() {
 }
 
 void TNaxSystemKey::SaveToStream(MemoryStream& stream) const {
-  SaveRecord(KeyTableRecord{locked_, bindings_}, stream);
+  SaveRecord(SystemKeyRecord{locked_, bindings_}, stream);
 }
 
 bool TNaxSystemKey::LoadFromStream(MemoryStream& stream) {
-  KeyTableRecord record;
+  SystemKeyRecord record;
   if (!LoadRecord(record, stream)) return false;
   DropRebound(record.bindings);
   bindings_ = std::move(record.bindings);

@@ -9,22 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "script/saved_records.h"
 #include "script/script_collaborators.h"
 
 namespace nax {
 
 class MemoryStream;
 class TInput;
-
-struct TSystemKeyData {
-  int32_t code = 0;
-  std::string action;
-  std::string label;
-  std::string value;  // an integer in text
-  std::string extra;  // kept and saved, never used
-
-  bool operator==(const TSystemKeyData&) const = default;
-};
 
 class TNaxSystemKey final : public SystemKeyTable {
  public:
@@ -46,9 +37,9 @@ class TNaxSystemKey final : public SystemKeyTable {
   const std::vector<TSystemKeyData>& Bindings() const { return bindings_; }
 
   // Lock flag (byte), count (int32), then per binding its code (int32) and its four texts.
-  void SaveToStream(MemoryStream& stream) const;
+  void SaveToStream(MemoryStream& stream) const override;
   // Replaces the table; false (the table unchanged) when the stream ends early.
-  bool LoadFromStream(MemoryStream& stream);
+  bool LoadFromStream(MemoryStream& stream) override;
 
  private:
   bool Bound(int32_t code) const;

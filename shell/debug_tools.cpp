@@ -16,6 +16,7 @@ using text::operator""_sj;
 
 namespace {
 
+constexpr std::string_view kDebugQuickSave = "DebugQuickSave.svd";
 constexpr int kStopTextX = 20;
 constexpr int kStopHeadingY = 100;
 constexpr int kStopLinesY = 150;
@@ -128,14 +129,14 @@ bool TNaxSystem::HandleDebugHotKeys() {
   }
   if (take('2', inScript)) OpenEditorAtPosition(true);
   if (take('3', inScript)) {
-    if (platform_.files().WrittenFileExists("SaveData\\DebugQuickSave.svd")) {
-      ServiceNotAvailable("loading a saved game");
+    if (saves_->Exists(kDebugQuickSave)) {
+      if (saves_->LoadGame(kDebugQuickSave)) BackToGame("");
     } else {
       engine_.dialogs.MessageBox1("クイックロード（デバッグモード）"_sj,
                                   "ファイルが見つかりませんでした。"_sj, "");
     }
   }
-  if (take('4', inScript)) ServiceNotAvailable("saving a game");
+  if (take('4', inScript)) saves_->SaveGame(kDebugQuickSave, true);
   if (take('5', inScript)) {
     ReloadCurrentScript();
     RunToLineAsked(true);

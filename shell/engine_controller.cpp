@@ -12,6 +12,7 @@
 #include "script/scene_objects/scene_objects.h"
 #include "services/backlog_objects.h"
 #include "services/input_objects.h"
+#include "services/save_commands.h"
 #include "shell/apply_fonts.h"
 #include "shell/display_mode.h"
 #include "text/encoding.h"
@@ -79,6 +80,8 @@ TNaxSystem::~TNaxSystem() {
   engine_.data.OnDataExists = nullptr;
   engine_.data.OnDataLoad = nullptr;
   systemScript_.reset();
+  if (gameScript_) saves_->SaveSystemData(TNaxGameSaves::kSystemDataFile);
+  saves_.reset();
   gameScript_.reset();
   scriptSound_.reset();
   sound_.reset();
@@ -95,6 +98,10 @@ std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNax
   collaborators.clock = &platform_.clock();
   collaborators.parent = parent;
   collaborators.readLog = &readLog_;
+  collaborators.fileLog = &fileLog_;
+  collaborators.fileLogWatch = &fileLogWatch_;
+  collaborators.backlog = &backlog_;
+  collaborators.movie = &movie_;
   collaborators.regexp = &engine_.regexp;
   collaborators.lineRewriter = &engine_.lineRewriter;
   collaborators.input = &input_;
@@ -113,6 +120,13 @@ std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNax
   stage->SetComposeHook([raw = script.get()](RowParity rows, bool overlays, int32_t limit) {
     raw->Compose(rows, overlays, limit);
   });
+  if (!parent) {
+    const GameDefinition& game = engine_.settings.game;
+    saves_ = std::make_unique<TNaxGameSaves>(
+        *script, GameSaveServices{platform_.files(), engine_.dialogs, engine_.messages,
+                                  platform_.clock(), backlog_, readLog_, fileLog_,
+                                  uint32_t(game.codeKey), game.thumWidth, game.thumHeight});
+  }
   InstallObjectClasses(*script, keys, parent != nullptr, *overlays);
   script->PathList().SetFileLog(
       [this](const std::string& name) { fileLogWatch_.Count(fileLog_, name); });
@@ -135,6 +149,7 @@ void TNaxSystem::InstallObjectClasses(TNaxScript& script, TNaxSystemKey& keys, b
   InstallSceneObjects(types, *sound_, movie_);
   InstallDataObjects(types, {engine_.data, platform_.files(), platform_.dialogs(),
                              platform_.clipboard(), engine_.dialogs, platform_.IsHeadless()});
+  InstallSaveCommands(types, *saves_);
 }
 
 bool TNaxSystem::Setup() {
@@ -157,7 +172,11 @@ bool TNaxSystem::Setup() {
   }
   ApplySettings();
   gameScript_ = MakeInterpreter(nullptr, gameKeys_, gameStage_, gameOverlays_);
-  if (!gameScript_) return false;
+  if (!gameScript_) {
+    saves_.reset();
+    return false;
+  }
+  saves_->LoadSystemDataAtStart();
   systemScript_ = MakeInterpreter(gameScript_.get(), systemKeys_, systemStage_, systemOverlays_);
   if (!systemScript_) return false;
   SetMode(EngineMode::kIdle);
@@ -291,6 +310,28 @@ void TNaxSystem::ServiceNotAvailable(std::string_view what) {
   platform::ReportToDeveloper(std::string(what) + " is not available yet; the game goes on");
 }
 
+void TNaxSystem::QuickSave() {
+  const std::string file = saves_->NextQuickSaveFile(engine_.settings.game.quickSaveCount);
+  const bool saved = !file.empty() && saves_->SaveGame(file, true);
+  BackToGame(saved ? "*OnQuickSave" : "");
+}
+
+void TNaxSystem::SelectionLoad() {
+  if (!saves_->Exists(TNaxScript::kSelectionSaveFile)) return;
+  if (engine_.dialogs.MessageBox2FromTable("SelectLoad_Text", "SelectLoad_Yes", "SelectLoad_no") !=
+      1) {
+    return;
+  }
+  const bool loaded = saves_->LoadGame(TNaxScript::kSelectionSaveFile);
+  BackToGame(loaded ? "*OnSelectLoad" : "");
+}
+
+void TNaxSystem::BackToGame(std::string_view noticeLabel) {
+  if (!noticeLabel.empty()) gameScript_->SetNoticeLabel(std::string(noticeLabel));
+  SetMode(EngineMode::kGameThread);
+  gameScript_->FreezeOneStep();
+}
+
 void TNaxSystem::UnavailableService(std::string_view what) {
   ServiceNotAvailable(what);
   SetMode(EngineMode::kGameThread);
@@ -348,13 +389,13 @@ void TNaxSystem::ActOnRequest(TNaxScript& script) {
       SetMode(EngineMode::kGameThread);
       break;
     case request::kQuickSave:
-      UnavailableService("quick save");
+      QuickSave();
       break;
     case request::kQuickLoad:
       UnavailableService("quick load");
       break;
     case request::kSelectionLoad:
-      UnavailableService("loading the selection save");
+      SelectionLoad();
       break;
     case request::kSettingsVolume:
       SetMode(EngineMode::kSettings, 1);

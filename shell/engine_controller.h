@@ -19,6 +19,7 @@
 #include "script/scene_objects/movie_placeholder.h"
 #include "services/backlog_message_log.h"
 #include "services/backlog_records.h"
+#include "services/game_saves.h"
 #include "services/input_state.h"
 #include "services/system_keys.h"
 #include "shell/frame_pacer.h"
@@ -113,6 +114,10 @@ class TNaxSystem {
   // Requests.
   void ActOnRequest(TNaxScript& script);
   void ServiceNotAvailable(std::string_view what);
+  // Quick save and selection load, then back to the game with the notice of `label`.
+  void QuickSave();
+  void SelectionLoad();
+  void BackToGame(std::string_view noticeLabel);
   // Logs that the service is missing and goes back to the game thread.
   void UnavailableService(std::string_view what);
   // OpenSystemScript without the empty-label check (request 22 opens even that).
@@ -165,6 +170,7 @@ class TNaxSystem {
   std::unique_ptr<OverlayImages> systemOverlays_;
   const CompositorStage* lastPresented_ = nullptr;  // whose frame the display holds
   std::unique_ptr<TNaxScript> gameScript_;
+  std::unique_ptr<TNaxGameSaves> saves_;  // on the game interpreter
   std::unique_ptr<TNaxScript> systemScript_;
   DebugData debugData_;
   std::vector<platform::OverlayText> overlay_;

@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
 
   if (!UseForcedKernels(error)) return Fail(error);
 
+  nax::platform::SetWriteFault(commandLine->writeFault);
   nax::platform::CatchTerminationSignals();
   nax::platform::PlatformOptions options;
   options.headless = commandLine->headless;

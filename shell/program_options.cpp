@@ -42,6 +42,11 @@ const std::map<std::string, ValueOption>& ValueOptions() {
          line.seed = seed;
          return true;
        }},
+      {"--write-fault",
+       [](ProgramOptions& line, const std::string& value) {
+         line.writeFault = platform::ParseWriteFault(value);
+         return line.writeFault.has_value();
+       }},
       {"--input", PathOption(&ProgramOptions::inputFile)},
       {"--record", PathOption(&ProgramOptions::recordInput)},
       {"--screenshot", PathOption(&ProgramOptions::screenshot)},
@@ -116,6 +121,9 @@ options:
   --write-root DIR       where saves, settings and logs are written
   --seed N               seed of the script's random numbers
   --dump-variables JSON  write the shared and global variables at exit
+  --write-fault POINT[:N][:fail]
+                         crash tests: the (N+1)-th file write to reach POINT (created,
+                         partial, written, synced, renamed) is killed there, or fails
 )";
 }
 

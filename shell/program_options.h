@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/disk_io.h"
+
 namespace nax {
 
 struct ProgramOptions {
@@ -25,6 +27,7 @@ struct ProgramOptions {
   std::optional<std::filesystem::path> writeRoot;
   std::optional<std::filesystem::path> dumpVariables;
   std::optional<uint32_t> seed;
+  std::optional<platform::WriteFault> writeFault;  // crash tests of saving
 };
 
 // Parses argv. On an error returns nothing and sets `error` to one line of explanation.

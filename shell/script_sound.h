@@ -23,6 +23,8 @@ class TSoundScriptSound final : public ScriptSound {
       sound_.ApplyRecorded();
     }
   }
+  void SaveChannels(MemoryStream& stream) const override { sound_.Save(stream); }
+  bool LoadChannels(MemoryStream& stream) override { return sound_.Load(stream); }
 
  private:
   TSound& sound_;

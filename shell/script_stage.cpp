@@ -1,5 +1,8 @@
 #include "shell/script_stage.h"
 
+#include "data/memory_stream.h"
+#include "data/serializer.h"
+
 namespace nax {
 
 namespace {
@@ -33,5 +36,9 @@ void CompositorStage::Reset() {
 void CompositorStage::BuildFrame(RowParity rows, int32_t layerLimit) {
   compositor_.Compose(rows, ToCellLimit(layerLimit));
 }
+
+void CompositorStage::SaveCamera(MemoryStream& stream) { SaveRecord(camera_, stream); }
+
+bool CompositorStage::LoadCamera(MemoryStream& stream) { return LoadRecord(camera_, stream); }
 
 }  // namespace nax

@@ -33,6 +33,10 @@ class CompositorStage final : public ScriptStage {
   void BuildFrame(RowParity rows, int32_t layerLimit) override;
   // Only the scene-skip image shows during a fast run: no transition runs over it.
   void SuspendUpdates(bool suspended) override { compositor_.HoldTransitions(suspended); }
+  bool SaveCompositor(MemoryStream& stream) override { return compositor_.SaveState(stream); }
+  bool LoadCompositor(MemoryStream& stream) override { return compositor_.LoadState(stream); }
+  void SaveCamera(MemoryStream& stream) override;
+  bool LoadCamera(MemoryStream& stream) override;
 
  private:
   ComposeHook compose_;

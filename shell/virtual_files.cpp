@@ -1,5 +1,6 @@
 // The controller's virtual files, asked after the data folders: captures of either
-// interpreter's screen ("$$$gamethreadimage…", "$$$systemthreadimage…") and files from
+// interpreter's screen ("$$$gamethreadimage…", "$$$systemthreadimage…"), the thumbnails of
+// save files ("$$$saveimage,<save file>.bmp") and files from
 // outside the game ("$$$fileimport,<path>": absolute, or relative to the game folder; never
 // a script). Names are compared lower-cased.
 #include <charconv>
@@ -13,6 +14,7 @@ namespace {
 
 constexpr std::string_view kBitmapExtension = ".bmp";
 constexpr std::string_view kFileImport = "$$$fileimport";
+constexpr std::string_view kSaveImage = "$$$saveimage";
 constexpr int32_t kUnlimitedLayers = 0xFFFF;
 
 // How a capture name asks a thread's screen to be drawn.
@@ -59,6 +61,14 @@ std::string ImportedPath(std::string_view name) {
   return path;
 }
 
+// The save file whose thumbnail a name asks for, or nothing.
+std::optional<std::string> SaveImageFile(const std::string& name, std::string_view lowered) {
+  if (lowered.find(kSaveImage) == std::string::npos || !lowered.ends_with(kBitmapExtension)) {
+    return std::nullopt;
+  }
+  return SecondPiece(std::string_view(name).substr(0, name.size() - kBitmapExtension.size()));
+}
+
 }  // namespace
 
 void TNaxSystem::RegisterVirtualFiles() {
@@ -69,6 +79,7 @@ void TNaxSystem::RegisterVirtualFiles() {
 bool TNaxSystem::VirtualFileExists(const std::string& name) {
   const std::string lowered = text::ToLower(name);
   if (ParseCapture(lowered)) return true;
+  if (auto file = SaveImageFile(name, lowered)) return saves_ && saves_->Exists(*file);
   if (lowered.find(kFileImport) != std::string::npos) {
     return platform_.files().OutsideFileExists(ImportedPath(name));
   }
@@ -80,6 +91,10 @@ std::unique_ptr<MemoryStream> TNaxSystem::LoadVirtualFile(const std::string& nam
   if (auto capture = ParseCapture(lowered)) {
     return CaptureScreen(capture->systemThread ? *systemScript_ : *gameScript_, capture->overlays,
                          capture->layerLimit);
+  }
+  if (auto file = SaveImageFile(name, lowered)) {
+    auto thumbnail = saves_ ? saves_->ReadThumbnail(*file) : std::nullopt;
+    return thumbnail ? std::make_unique<MemoryStream>(std::move(*thumbnail)) : nullptr;
   }
   if (lowered.find(kFileImport) != std::string::npos) {
     if (auto bytes = platform_.files().ReadOutsideFile(ImportedPath(name))) {

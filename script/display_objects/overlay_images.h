@@ -23,6 +23,12 @@ class OverlayImages final : public ScriptOverlays {
   void StartSceneSkip() override {}
   void AdvanceSceneSkip(int32_t) override {}
   void DrawSceneSkip(TARGB8888CellDraw&) override {}
+  bool SaveImages(MemoryStream& stream) override {
+    return waitCursor_.SaveState(stream) && notice_.SaveState(stream);
+  }
+  bool LoadImages(MemoryStream& stream) override {
+    return waitCursor_.LoadState(stream) && notice_.LoadState(stream);
+  }
 
  private:
   TImageLib waitCursor_;

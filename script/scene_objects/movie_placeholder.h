@@ -5,30 +5,21 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
+
+#include "data/serializer.h"
+#include "script/saved_records.h"
+#include "script/script_collaborators.h"
 
 namespace nax {
 
-// The movie player's record, field by field, with its defaults.
-struct MovieState {
-  int32_t x = 0;
-  int32_t y = 0;
-  int32_t width = 200;
-  int32_t height = 200;
-  std::string name;   // as given to the load command
-  int32_t state = 0;  // 0 stopped or at the end, 1 paused, 2 running
-  int32_t volume = 255;
-  int32_t positionMs = 0;
-};
-
-class MoviePlaceholder {
+class MoviePlaceholder final : public SavedPiece {
  public:
-  const MovieState& State() const { return state_; }
-  // A loaded game's record.
-  void Restore(const MovieState& state) { state_ = state; }
+  const MovieRecord& State() const { return state_; }
+  bool SaveState(MemoryStream& stream) override { return SaveRecord(state_, stream); }
+  bool LoadState(MemoryStream& stream) override { return LoadRecord(state_, stream); }
 
-  void Reset() { state_ = MovieState(); }
+  void Reset() { state_ = MovieRecord(); }
   // Like a load that finds no movie: the player is reset and told about it.
   void Load(std::string_view name);
   void SetPosition(int32_t x, int32_t y);
@@ -37,7 +28,7 @@ class MoviePlaceholder {
   void SetVolume(int32_t volume);
 
  private:
-  MovieState state_;
+  MovieRecord state_;
 };
 
 }  // namespace nax

@@ -16,6 +16,8 @@ class FakeSound final : public ScriptSound {
   double StreamPositionSeconds(int32_t) const override { return seconds; }
   bool VoicePlaying() const override { return false; }
   void SuspendUpdates(bool) override {}
+  void SaveChannels(MemoryStream&) const override {}
+  bool LoadChannels(MemoryStream&) override { return true; }
 
   int32_t playingChannel = -1;
   double seconds = 0;

@@ -42,6 +42,8 @@ class ScriptedKeys final : public SystemKeyTable {
     return trigger;
   }
   void Clear() override { queue.clear(); }
+  void SaveToStream(MemoryStream&) const override {}
+  bool LoadFromStream(MemoryStream&) override { return true; }
   std::deque<SystemKeyTrigger> queue;
 };
 

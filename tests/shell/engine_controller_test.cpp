@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <fstream>
 #include <sstream>
 
 #include "data/memory_stream.h"
@@ -10,6 +11,7 @@
 #include "platform/headless/display.h"
 #include "script/command_catalogue.h"
 #include "script/objects/command_piece.h"
+#include "services/save_data.h"
 #include "shell/start_up.h"
 #include "tests/platform/temp_folder.h"
 #include "text/encoding.h"
@@ -340,6 +342,53 @@ TEST_F(EngineControllerTest, FileImportReadsAFileFromOutsideTheGame) {
   ASSERT_TRUE(stream);
   EXPECT_EQ(stream->View(), "outside");
   EXPECT_EQ(engine_->data.ResolveGameData("$$$fileimport,/no/such/file"), "");
+}
+
+// The header time of a save file in the write root, or -1 when it does not read.
+double SaveTime(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  TNaxSaveData save(52846);
+  return save.ReadFile(bytes, false, false) ? save.Header().time : -1;
+}
+
+TEST_F(EngineControllerTest, QuickSavesFillTheFreeSlotsThenOverwriteTheOldest) {
+  StartGame("\\req,16\n\\wait,100\n\\req,16\n\\wait,100\n\\req,16",
+            std::string(kGameDat) + "QuickSaveCount=2\n");
+  for (int i = 0; i < 20; ++i) NextFrame();
+  const std::filesystem::path folder = root_.path() / "SaveData";
+  const double first = SaveTime(folder / "QuickSaveData0.svd");
+  const double second = SaveTime(folder / "QuickSaveData1.svd");
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+  EXPECT_GT(first, second) << "the third quick save went over the oldest, slot 0";
+  EXPECT_FALSE(std::filesystem::exists(folder / "QuickSaveData2.svd"));
+  EXPECT_EQ(controller_->Mode(), EngineMode::kGameThread);
+  // The thumbnail as a virtual picture, 128 × 96 in 16 bits.
+  auto thumbnail = engine_->data.LoadGameData("$$$SaveImage,QuickSaveData1.svd.bmp");
+  ASSERT_TRUE(thumbnail);
+  EXPECT_EQ(thumbnail->Size(), 24630u);
+  EXPECT_FALSE(engine_->data.LoadGameData("$$$saveimage,QuickSaveData2.svd.bmp"));
+  EXPECT_FALSE(engine_->data.LoadGameData("$$$saveimage,..\\SaveData\\QuickSaveData1.svd.bmp"));
+}
+
+TEST_F(EngineControllerTest, SharedVariablesOutliveTheRunAndTheSelectionSaveLoads) {
+  // The game saves, changes g and asks for the selection load once (a game without the
+  // box's text loads without asking).
+  const std::string top =
+      "\\gvar,int,g\n\\svar,int,runs,loads\n\\cal,runs=runs+1\n\\cal,g=10\n\\scp,dat\n"
+      "\\s,\"SelectSaveData.svd\"\n\\cal,loads=loads+1\n\\if,loads==1\n\\cal,g=20\n\\req,18\n\\fi";
+  StartGame(top);
+  for (int i = 0; i < 5; ++i) NextFrame();
+  TNaxScript& game = controller_->GameScript();
+  EXPECT_EQ(game.Evaluate("g").integer, 10);
+  EXPECT_EQ(game.Evaluate("loads").integer, 2);
+  EXPECT_EQ(game.Evaluate("runs").integer, 1);
+  EXPECT_TRUE(engine_->errors.Lines().empty());
+
+  StartGame(top);  // the same write root: the system data of the first run is read back
+  NextFrame();
+  EXPECT_EQ(controller_->GameScript().Evaluate("runs").integer, 2);
 }
 
 }  // namespace

@@ -40,6 +40,11 @@ class CameraStage final : public ScriptStage {
   void SuspendUpdates(bool) override {}
   TNaxGraphic* Compositor() override { return nullptr; }
   TCamera& Camera() override { return unused_; }
+  // Nothing of a saved game lives here.
+  bool SaveCompositor(MemoryStream&) override { return true; }
+  bool LoadCompositor(MemoryStream&) override { return true; }
+  void SaveCamera(MemoryStream&) override {}
+  bool LoadCamera(MemoryStream&) override { return true; }
   const TARGB8888& Frame() { return cells_.Screen(); }
 
   ScreenPoint camera;

@@ -14,7 +14,18 @@
 \scp,sys
 \lk,0
 \svar,int,clicks
+\gvar,int,page
+// A later run goes on where the last one saved.
+\scp,dat
+\g,"Demo.svd"
+\if,ResultInt==1
+\l,"Demo.svd"
+\fi
 @@play
 \clk
 \cal,clicks=clicks+1
+\cal,page=page+1
+// Each click is saved, so the game resumes after it.
+\scp,dat
+\s,"Demo.svd"
 \jmp,@@play

@@ -1,0 +1,175 @@
+// Saving and loading a game in memory with a 1280 × 720 screen: the state payload (the
+// compositor's screen goes in as a JPEG picture), the thumbnail, packing and scrambling,
+// and the way back. The JPEG picture and the packing are also timed on their own, since
+// they are most of the work. Target: a save or a load within 50 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "data/data_lookup.h"
+#include "data/label_log.h"
+#include "data/memory_stream.h"
+#include "data/packed_stream.h"
+#include "data/shared_random.h"
+#include "engine/error_log.h"
+#include "engine/message_table.h"
+#include "engine/system_dialogs.h"
+#include "platform/files.h"
+#include "platform/headless/dialogs.h"
+#include "script/interpreter.h"
+#include "services/backlog_records.h"
+#include "services/save_data.h"
+#include "shell/script_stage.h"
+#include "tests/platform/temp_folder.h"
+
+namespace nax {
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr uint32_t kCodeKey = 52846;
+
+// A game at its script's @@top with a drawn screen, a full backlog and some variables.
+class SavedScene {
+ public:
+  SavedScene() {
+    platform::testing::WriteFixture(
+        temp_.path() / "game/GameData/data0/main.s",
+        "@@top\n\\gvar,int,a[200]\n\\gvar,str,s[50]\n\\var,int,local[20]\n\\wait,100000\n");
+    files_ = platform::FileSystem::Open(temp_.path() / "game", temp_.path() / "write", nullptr);
+    lookup_ = std::make_unique<DataLookup>(*files_, (temp_.path() / "mounts").native());
+    lookup_->FindDataRoots("GameData\\", "");
+    stage_ = std::make_unique<CompositorStage>(*lookup_, random_, kWidth, kHeight);
+    for (int i = 0; i < 256; ++i) {
+      backlog_.Add({.name = "name", .text = "a line of text [n]" + std::to_string(i)});
+    }
+    ScriptCollaborators collaborators;
+    collaborators.files = files_.get();
+    collaborators.dialogs = &systemDialogs_;
+    collaborators.readLog = &readLog_;
+    collaborators.stage = stage_.get();
+    collaborators.backlog = &backlog_;
+    collaborators.screenWidth = kWidth;
+    collaborators.screenHeight = kHeight;
+    script_ = std::make_unique<TNaxScript>(*lookup_, log_, collaborators);
+    script_->Init();
+    script_->RunLine("\\go,\"@@top\",\"main.s\"");
+    script_->Step(16, false);
+    DrawScreen(stage_->Compositor().Cells().Screen());
+  }
+
+  TNaxScript& Script() { return *script_; }
+  CompositorStage& Stage() { return *stage_; }
+
+  std::vector<uint8_t> SaveFile() {
+    MemoryStream payload;
+    script_->SaveState(payload);
+    TNaxSaveData save(kCodeKey);
+    save.SetHeader("a", "b", backlog_.PlainText(0), "c", "d", 36526.0);
+    script_->Compose(RowParity::kEvery, true, TNaxScript::kNoLayerLimit);
+    TARGB8888 thumbnail;
+    thumbnail.SetSize(128, 96);
+    script_->Screen().ShrinkAverage(&thumbnail, {0, 0, 128, 96}, {0, 0, kWidth, kHeight});
+    save.SetThumbnail(thumbnail);
+    save.SetPayload(payload.TakeBytes());
+    return save.BuildFile(true, true);
+  }
+
+  bool LoadFile(const std::vector<uint8_t>& file) {
+    TNaxSaveData save(kCodeKey);
+    if (!save.ReadFile(file, false, true)) return false;
+    MemoryStream payload(save.Payload());
+    return script_->LoadState(payload);
+  }
+
+ private:
+  // Smooth shading with fine detail, as a scene looks to a JPEG encoder.
+  static void DrawScreen(TARGB8888& screen) {
+    for (int y = 0; y < screen.Height(); ++y) {
+      uint32_t* row = screen.Row(y);
+      for (int x = 0; x < screen.Width(); ++x) {
+        const uint32_t r = uint32_t(x * 255 / kWidth), g = uint32_t(y * 255 / kHeight);
+        const uint32_t b = uint32_t((x * 7 + y * 13) % 64 + ((x / 40 + y / 40) % 2) * 128);
+        row[x] = 0xFF000000u | r << 16 | g << 8 | b;
+      }
+    }
+  }
+
+  platform::testing::TempFolder temp_;
+  std::unique_ptr<platform::FileSystem> files_;
+  std::unique_ptr<DataLookup> lookup_;
+  SharedRandom random_;
+  std::unique_ptr<CompositorStage> stage_;
+  ErrorLog log_{nullptr};
+  std::ostringstream boxes_;
+  platform::HeadlessDialogs dialogs_{boxes_};
+  MessageTable messages_;
+  SystemDialogs systemDialogs_{dialogs_, messages_, "bench"};
+  TLabelLog readLog_;
+  TNaxLogData backlog_;
+  std::unique_ptr<TNaxScript> script_;
+};
+
+SavedScene& Scene() {
+  static SavedScene scene;
+  return scene;
+}
+
+void BM_SaveGame(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(Scene().SaveFile());
+}
+BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond);
+
+void BM_LoadGame(benchmark::State& state) {
+  const std::vector<uint8_t> file = Scene().SaveFile();
+  for (auto _ : state) {
+    if (!Scene().LoadFile(file)) state.SkipWithError("the save did not load");
+  }
+}
+BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond);
+
+// The compositor's piece alone: the screen as a JPEG picture and back.
+void BM_ScreenJpegSave(benchmark::State& state) {
+  for (auto _ : state) {
+    MemoryStream stream;
+    Scene().Stage().SaveCompositor(stream);
+    benchmark::DoNotOptimize(stream.Size());
+  }
+}
+BENCHMARK(BM_ScreenJpegSave)->Unit(benchmark::kMillisecond);
+
+void BM_ScreenJpegLoad(benchmark::State& state) {
+  MemoryStream saved;
+  Scene().Stage().SaveCompositor(saved);
+  for (auto _ : state) {
+    saved.Seek(0);
+    Scene().Stage().LoadCompositor(saved);
+  }
+}
+BENCHMARK(BM_ScreenJpegLoad)->Unit(benchmark::kMillisecond);
+
+// Packing alone, over the state payload.
+void BM_PackPayload(benchmark::State& state) {
+  MemoryStream payload;
+  Scene().Script().SaveState(payload);
+  for (auto _ : state) benchmark::DoNotOptimize(PackStream(payload.Bytes()));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(payload.Size()));
+}
+BENCHMARK(BM_PackPayload)->Unit(benchmark::kMillisecond);
+
+void BM_UnpackPayload(benchmark::State& state) {
+  MemoryStream payload;
+  Scene().Script().SaveState(payload);
+  const std::vector<uint8_t> packed = *PackStream(payload.Bytes());
+  for (auto _ : state) benchmark::DoNotOptimize(UnpackStream(packed));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(payload.Size()));
+}
+BENCHMARK(BM_UnpackPayload)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace nax
+
+BENCHMARK_MAIN();
