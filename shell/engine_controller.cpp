@@ -56,10 +56,9 @@ std::array<int, 3> PlayerGroupVolumes(const TSystemData& data) {
           level(player.seVolume, data.game.mulSEVolume, player.seMute)};
 }
 
-// What display objects are made with. No animation sounds yet: the sound channels have no
-// adapter for them.
-ImageServices ImageServicesOf(Engine& engine) {
-  return {{engine.embeddedImages, engine.embeddedSounds, engine.sharedRandom, nullptr,
+// What display objects are made with.
+ImageServices ImageServicesOf(Engine& engine, AnimationSound& sound) {
+  return {{engine.embeddedImages, engine.embeddedSounds, engine.sharedRandom, &sound,
            engine.settings.settings.messageAlpha},
           engine.data,
           engine.random};
@@ -83,6 +82,12 @@ TNaxSystem::~TNaxSystem() {
   if (gameScript_) saves_->SaveSystemData(TNaxGameSaves::kSystemDataFile);
   saves_.reset();
   gameScript_.reset();
+  // The stages' and overlays' animations play on the sound channels until they go.
+  systemOverlays_.reset();
+  systemStage_.reset();
+  gameOverlays_.reset();
+  gameStage_.reset();
+  animationSound_.reset();
   scriptSound_.reset();
   sound_.reset();
 }
@@ -111,10 +116,10 @@ std::unique_ptr<TNaxScript> TNaxSystem::MakeInterpreter(TNaxScript* parent, TNax
   collaborators.screenHeight = engine_.settings.game.screenHeight;
   collaborators.random = &engine_.random;
   collaborators.sharedRandom = &engine_.sharedRandom;
-  stage = std::make_unique<CompositorStage>(ImageServicesOf(engine_), collaborators.screenWidth,
-                                            collaborators.screenHeight);
+  stage = std::make_unique<CompositorStage>(ImageServicesOf(engine_, *animationSound_),
+                                            collaborators.screenWidth, collaborators.screenHeight);
   collaborators.stage = stage.get();
-  overlays = std::make_unique<OverlayImages>(ImageServicesOf(engine_));
+  overlays = std::make_unique<OverlayImages>(ImageServicesOf(engine_, *animationSound_));
   collaborators.overlays = overlays.get();
   auto script = std::make_unique<TNaxScript>(engine_.data, engine_.errors, collaborators);
   stage->SetComposeHook([raw = script.get()](RowParity rows, bool overlays, int32_t limit) {
@@ -144,8 +149,8 @@ void TNaxSystem::InstallObjectClasses(TNaxScript& script, TNaxSystemKey& keys, b
       types, {engine_.settings, engine_.defaults, readLog_, fileLog_, fileLogWatch_});
   types.SetHandler(object_type::kLog, MakeBacklogCommands(backlog_));
   InstallDisplayObjectCommands(
-      types, {ImageServicesOf(engine_), script.Objects().DeferFlag(), overlays, engine_.fonts,
-              engine_.settings, script, &input_, sound_.get(), &backlogLog_});
+      types, {ImageServicesOf(engine_, *animationSound_), script.Objects().DeferFlag(), overlays,
+              engine_.fonts, engine_.settings, script, &input_, sound_.get(), &backlogLog_});
   InstallSceneObjects(types, *sound_, movie_);
   InstallDataObjects(types, {engine_.data, platform_.files(), platform_.dialogs(),
                              platform_.clipboard(), engine_.dialogs, platform_.IsHeadless()});
@@ -167,6 +172,7 @@ bool TNaxSystem::Setup() {
       engine_.settings.settings.streamLength);
   sound_->SetForceDirectSound(engine_.settings.settings.forceDirectSoundMode != 0);
   scriptSound_ = std::make_unique<TSoundScriptSound>(*sound_);
+  animationSound_ = std::make_unique<AnimationSoundChannels>(*sound_);
   if (auto list = engine_.data.LoadGameData(kFontListFile)) {
     ReadFontList(engine_.settings, list->View(), platform_.fonts().Families());
   }

@@ -14,6 +14,7 @@
 #include "data/label_log.h"
 #include "engine/debug_data.h"
 #include "engine/engine.h"
+#include "graphics/objects/animation_sound.h"
 #include "script/display_objects/overlay_images.h"
 #include "script/interpreter.h"
 #include "script/scene_objects/movie_placeholder.h"
@@ -164,6 +165,7 @@ class TNaxSystem {
   // Made before the interpreters and freed after them.
   std::unique_ptr<TSound> sound_;
   std::unique_ptr<TSoundScriptSound> scriptSound_;
+  std::unique_ptr<AnimationSoundChannels> animationSound_;  // the display objects' sounds
   std::unique_ptr<CompositorStage> gameStage_;
   std::unique_ptr<CompositorStage> systemStage_;
   std::unique_ptr<OverlayImages> gameOverlays_;

@@ -1,6 +1,6 @@
 // What a layered animation needs of the sound channels: an effect channel it loads a
-// decoded sound onto and plays, and the level of a stream channel for lip-sync. The
-// controller implements it over the engine's sound channels.
+// decoded sound onto and plays, and the level of a stream channel for lip-sync.
+// `AnimationSoundChannels` serves it from the engine's sound channels.
 #pragma once
 
 #include <string_view>
@@ -21,6 +21,21 @@ class AnimationSound {
   // The stream channel's level: the mean of both channels' absolute samples as a fraction
   // of full scale.
   virtual double StreamLevel(int channel) = 0;
+};
+
+class TSound;
+
+class AnimationSoundChannels final : public AnimationSound {
+ public:
+  explicit AnimationSoundChannels(TSound& sound) : sound_(sound) {}
+  void LoadEffect(int channel, const WaveSamples& samples, std::string_view name) override;
+  void SetVolume(int channel, int volume) override;
+  void Play(int channel, bool looped) override;
+  void Stop(int channel) override;
+  double StreamLevel(int channel) override;
+
+ private:
+  TSound& sound_;
 };
 
 }  // namespace nax
