@@ -13,16 +13,19 @@
 #include "data/label_log.h"
 #include "data/memory_stream.h"
 #include "data/packed_stream.h"
+#include "data/runtime_random.h"
 #include "data/shared_random.h"
 #include "engine/error_log.h"
 #include "engine/message_table.h"
 #include "engine/system_dialogs.h"
+#include "graphics/core/image_cache.h"
 #include "platform/files.h"
 #include "platform/headless/dialogs.h"
 #include "script/interpreter.h"
 #include "services/backlog_records.h"
 #include "services/save_data.h"
 #include "shell/script_stage.h"
+#include "sound/sound_cache.h"
 #include "tests/platform/temp_folder.h"
 
 namespace nax {
@@ -42,7 +45,9 @@ class SavedScene {
     files_ = platform::FileSystem::Open(temp_.path() / "game", temp_.path() / "write", nullptr);
     lookup_ = std::make_unique<DataLookup>(*files_, (temp_.path() / "mounts").native());
     lookup_->FindDataRoots("GameData\\", "");
-    stage_ = std::make_unique<CompositorStage>(*lookup_, random_, kWidth, kHeight);
+    stage_ = std::make_unique<CompositorStage>(
+        ImageServices{{images_, sounds_, random_, nullptr, messageAlpha_}, *lookup_, runtimeRandom_},
+        kWidth, kHeight);
     for (int i = 0; i < 256; ++i) {
       backlog_.Add({.name = "name", .text = "a line of text [n]" + std::to_string(i)});
     }
@@ -58,7 +63,10 @@ class SavedScene {
     script_->Init();
     script_->RunLine("\\go,\"@@top\",\"main.s\"");
     script_->Step(16, false);
-    DrawScreen(stage_->Compositor().Cells().Screen());
+    stage_->SetComposeHook([this](RowParity rows, bool overlays, int32_t limit) {
+      script_->Compose(rows, overlays, limit);
+    });
+    DrawScreen(stage_->Compositor()->Cells().Screen());
   }
 
   TNaxScript& Script() { return *script_; }
@@ -69,11 +77,7 @@ class SavedScene {
     script_->SaveState(payload);
     TNaxSaveData save(kCodeKey);
     save.SetHeader("a", "b", backlog_.PlainText(0), "c", "d", 36526.0);
-    script_->Compose(RowParity::kEvery, true, TNaxScript::kNoLayerLimit);
-    TARGB8888 thumbnail;
-    thumbnail.SetSize(128, 96);
-    script_->Screen().ShrinkAverage(&thumbnail, {0, 0, 128, 96}, {0, 0, kWidth, kHeight});
-    save.SetThumbnail(thumbnail);
+    save.SetThumbnail(*stage_->Compositor()->Thumbnail(128, 96));
     save.SetPayload(payload.TakeBytes());
     return save.BuildFile(true, true);
   }
@@ -101,7 +105,11 @@ class SavedScene {
   platform::testing::TempFolder temp_;
   std::unique_ptr<platform::FileSystem> files_;
   std::unique_ptr<DataLookup> lookup_;
+  TARGB8888Manager images_;
+  TWaveDataManager sounds_;
   SharedRandom random_;
+  RuntimeRandom runtimeRandom_{1};
+  int32_t messageAlpha_ = 255;
   std::unique_ptr<CompositorStage> stage_;
   ErrorLog log_{nullptr};
   std::ostringstream boxes_;
