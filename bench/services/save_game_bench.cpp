@@ -1,6 +1,7 @@
-// Saving and loading a game in memory with a 1280 × 720 screen: the state payload (the
-// compositor's screen goes in as a JPEG picture), the thumbnail, packing and scrambling,
-// and the way back. The JPEG picture and the packing are also timed on their own, since
+// Saving and loading a game in memory with a 1280 × 720 screen holding a background, three
+// 400 × 640 sprites with alpha and a message window with typed text: the state payload
+// (the objects, and the compositor's screen as a JPEG picture), the thumbnail, packing and
+// scrambling, and the way back. The JPEG picture and the packing are also timed on their own, since
 // they are most of the work. Target: a save or a load within 50 ms.
 
 #include <benchmark/benchmark.h>
@@ -17,15 +18,19 @@
 #include "data/shared_random.h"
 #include "engine/error_log.h"
 #include "engine/message_table.h"
+#include "engine/system_data.h"
 #include "engine/system_dialogs.h"
 #include "graphics/core/image_cache.h"
 #include "platform/files.h"
 #include "platform/headless/dialogs.h"
+#include "script/display_objects/display_objects.h"
+#include "script/display_objects/overlay_images.h"
 #include "script/interpreter.h"
 #include "services/backlog_records.h"
 #include "services/save_data.h"
 #include "shell/script_stage.h"
 #include "sound/sound_cache.h"
+#include "tests/graphics/objects/message_fixture.h"
 #include "tests/platform/temp_folder.h"
 
 namespace nax {
@@ -35,19 +40,26 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr uint32_t kCodeKey = 52846;
 
+// The scene, then a long wait.
+constexpr std::string_view kScene =
+    "@@top\n\\gvar,int,a[200]\n\\gvar,str,s[50]\n\\var,int,local[20]\n"
+    "\\gvar,img,sprite[3]\n\\gvar,msg,window\n"
+    "\\scp,sprite[0],sprite[1],sprite[2]\n\\fr,0,0,400,640,$C0806040\n\\e\n"
+    "\\scp,sprite[1]\n\\p,440,40,10,0\n\\scp,sprite[2]\n\\p,880,40,20,0\n"
+    "\\scp,window\n\\fr,0,0,1200,200,$C0102030\n\\p,40,500,100,0\n\\ts,20,20,1180,180\n"
+    "\\e\n\\t,a line of text typed into the window, long enough to wrap once or twice\n"
+    "\\mc\n\\wait,100000\n";
+
 // A game at its script's @@top with a drawn screen, a full backlog and some variables.
 class SavedScene {
  public:
   SavedScene() {
-    platform::testing::WriteFixture(
-        temp_.path() / "game/GameData/data0/main.s",
-        "@@top\n\\gvar,int,a[200]\n\\gvar,str,s[50]\n\\var,int,local[20]\n\\wait,100000\n");
+    platform::testing::WriteFixture(temp_.path() / "game/GameData/data0/main.s",
+                                    std::string(kScene));
     files_ = platform::FileSystem::Open(temp_.path() / "game", temp_.path() / "write", nullptr);
     lookup_ = std::make_unique<DataLookup>(*files_, (temp_.path() / "mounts").native());
     lookup_->FindDataRoots("GameData\\", "");
-    stage_ = std::make_unique<CompositorStage>(
-        ImageServices{{images_, sounds_, random_, nullptr, messageAlpha_}, *lookup_, runtimeRandom_},
-        kWidth, kHeight);
+    stage_ = std::make_unique<CompositorStage>(Pictures(), kWidth, kHeight);
     for (int i = 0; i < 256; ++i) {
       backlog_.Add({.name = "name", .text = "a line of text [n]" + std::to_string(i)});
     }
@@ -59,7 +71,12 @@ class SavedScene {
     collaborators.backlog = &backlog_;
     collaborators.screenWidth = kWidth;
     collaborators.screenHeight = kHeight;
+    overlays_ = std::make_unique<OverlayImages>(Pictures());
+    collaborators.overlays = overlays_.get();
     script_ = std::make_unique<TNaxScript>(*lookup_, log_, collaborators);
+    InstallDisplayObjectCommands(
+        script_->Types(), {Pictures(), script_->Objects().DeferFlag(), *overlays_, fonts_.fonts,
+                           settings_, *script_, nullptr, nullptr, nullptr});
     script_->Init();
     script_->RunLine("\\go,\"@@top\",\"main.s\"");
     script_->Step(16, false);
@@ -90,6 +107,10 @@ class SavedScene {
   }
 
  private:
+  ImageServices Pictures() {
+    return {{images_, sounds_, random_, nullptr, messageAlpha_}, *lookup_, runtimeRandom_};
+  }
+
   // Smooth shading with fine detail, as a scene looks to a JPEG encoder.
   static void DrawScreen(TARGB8888& screen) {
     for (int y = 0; y < screen.Height(); ++y) {
@@ -111,6 +132,9 @@ class SavedScene {
   RuntimeRandom runtimeRandom_{1};
   int32_t messageAlpha_ = 255;
   std::unique_ptr<CompositorStage> stage_;
+  test::SolidFonts fonts_;
+  TSystemData settings_;
+  std::unique_ptr<OverlayImages> overlays_;
   ErrorLog log_{nullptr};
   std::ostringstream boxes_;
   platform::HeadlessDialogs dialogs_{boxes_};
