@@ -152,7 +152,9 @@ ScriptValue TNaxCalculation::EvaluateTokens(std::string_view expression, int32_t
 // Operands go on the stack unresolved, so an assignment still sees its target's name.
 ScriptValue TNaxCalculation::RunPostfix(const std::vector<ExpressionToken>& postfix,
                                         int32_t scope) {
-  TValueStack stack;
+  const size_t level = static_cast<size_t>(nesting_);
+  if (stacks_.size() <= level) stacks_.resize(level + 1);
+  TValueStack stack(stacks_[level]);
   for (const ExpressionToken& token : postfix) {
     if (!token.isOperator) {
       stack.Push(ScriptValue::Token(token.operand));

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -133,6 +134,9 @@ class TNaxCalculation {
   PreparedTexts<TokenizedExpression> expressions_;
   std::array<TValue, 3> ownStores_;
   std::array<TValue*, 3> stores_;
+  // The value stacks of the evaluations under way, one per nesting level, kept between
+  // runs. A deque, so a deeper level added meanwhile never moves a shallower one in use.
+  std::deque<std::vector<ScriptValue>> stacks_;
   int nesting_ = 0;       // nested evaluations under way
   int evaluations_ = 0;   // evaluations since the outermost one began
   bool refused_ = false;  // the outermost evaluation ran out of depth or work
