@@ -47,8 +47,40 @@ std::string_view CutToBytes(std::string_view text, size_t maxBytes) {
 std::string ToLower(std::string_view text) { return MapSingleByteChars<LowerByte>(text); }
 std::string ToUpper(std::string_view text) { return MapSingleByteChars<UpperByte>(text); }
 
+namespace {
+
+// The bytes of a text as ToLower would give them, one at a time, without building the copy:
+// name lookups compare many texts and should not allocate for each.
+class LoweredBytes {
+ public:
+  explicit LoweredBytes(std::string_view text) : text_(text) {}
+  bool AtEnd() const { return pos_ >= text_.size(); }
+  uint8_t Next() {
+    char byte = text_[pos_];
+    if (pos_ >= charEnd_) {
+      const size_t length = CharLength(text_, pos_);
+      charEnd_ = pos_ + length;
+      if (length == 1) byte = LowerByte(byte);
+    }
+    ++pos_;
+    return static_cast<uint8_t>(byte);
+  }
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+  size_t charEnd_ = 0;  // where the character the last byte belongs to ends
+};
+
+}  // namespace
+
 int CompareIgnoringCase(std::string_view a, std::string_view b) {
-  return ToLower(a).compare(ToLower(b));
+  LoweredBytes left(a), right(b);
+  while (!left.AtEnd() && !right.AtEnd()) {
+    const uint8_t l = left.Next(), r = right.Next();
+    if (l != r) return l < r ? -1 : 1;
+  }
+  return left.AtEnd() ? (right.AtEnd() ? 0 : -1) : 1;
 }
 
 size_t Find(std::string_view haystack, std::string_view needle, size_t from, bool ignoreCase) {
