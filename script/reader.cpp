@@ -159,7 +159,7 @@ size_t TNaxReader::PieceEnd() const {
   int backslashes = 0;
   size_t pos = static_cast<size_t>(column_);
   while (pos < lineText_.size()) {
-    if (text::CharLength(lineText_, pos) == 2) {
+    if (text::IsLeadByte(lineText_[pos]) && pos + 1 < lineText_.size()) {
       pos += 2;
       continue;
     }

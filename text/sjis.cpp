@@ -50,7 +50,8 @@ std::string ToUpper(std::string_view text) { return MapSingleByteChars<UpperByte
 namespace {
 
 // The bytes of a text as ToLower would give them, one at a time, without building the copy:
-// name lookups compare many texts and should not allocate for each.
+// name lookups compare and hash many texts and should not allocate for each. The lead-byte
+// test is inlined here, as this walk runs for every name the script touches.
 class LoweredBytes {
  public:
   explicit LoweredBytes(std::string_view text) : text_(text) {}
@@ -58,9 +59,9 @@ class LoweredBytes {
   uint8_t Next() {
     char byte = text_[pos_];
     if (pos_ >= charEnd_) {
-      const size_t length = CharLength(text_, pos_);
-      charEnd_ = pos_ + length;
-      if (length == 1) byte = LowerByte(byte);
+      const bool pair = IsLeadByte(byte) && pos_ + 1 < text_.size();
+      charEnd_ = pos_ + (pair ? 2 : 1);
+      if (!pair) byte = LowerByte(byte);
     }
     ++pos_;
     return static_cast<uint8_t>(byte);
@@ -101,13 +102,8 @@ size_t Find(std::string_view haystack, std::string_view needle, size_t from, boo
 // Folds as it goes: the read-text log hashes a name for every line a script enters.
 uint32_t NameHash(std::string_view name) {
   uint32_t hash = 0;
-  for (size_t pos = 0, next = 0; pos < name.size(); pos = next) {
-    next = NextChar(name, pos);
-    for (size_t i = pos; i < next; ++i) {
-      const char byte = next - pos == 1 ? LowerByte(name[i]) : name[i];
-      hash += uint32_t(static_cast<uint8_t>(byte)) * uint32_t((i + 1) % 256);
-    }
-  }
+  LoweredBytes bytes(name);
+  for (size_t i = 0; !bytes.AtEnd(); ++i) hash += uint32_t{bytes.Next()} * uint32_t((i + 1) % 256);
   return hash;
 }
 

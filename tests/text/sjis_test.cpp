@@ -102,6 +102,10 @@ TEST(Sjis, NameHashFoldsCaseFirst) {
   // 'a' * 1 + 'b' * 2
   EXPECT_EQ(NameHash("ab"), 97u + 98u * 2);
   EXPECT_EQ(NameHash("AB"), NameHash("ab"));
+  // A trail byte keeps its case; the letter after the pair is folded.
+  EXPECT_EQ(NameHash(std::string(kA) + "B"), 0x83u + 0x41u * 2 + 98u * 3);
+  // A lead byte in the last place stands alone.
+  EXPECT_EQ(NameHash("B\x83"), 98u + 0x83u * 2);
   // The weight wraps at 256: the byte at index 255 has weight 0.
   std::string longName(256, '\0');
   longName[255] = 'x';
