@@ -6,11 +6,16 @@ namespace {
 char LowerByte(char byte) { return (byte >= 'A' && byte <= 'Z') ? char(byte + 32) : byte; }
 char UpperByte(char byte) { return (byte >= 'a' && byte <= 'z') ? char(byte - 32) : byte; }
 
+// The lead-byte test is inlined: names are folded on every lookup.
 template <char (*Map)(char)>
 std::string MapSingleByteChars(std::string_view text) {
   std::string out(text);
-  for (size_t pos = 0; pos < out.size(); pos = NextChar(out, pos)) {
-    if (CharLength(out, pos) == 1) out[pos] = Map(out[pos]);
+  for (size_t pos = 0; pos < out.size(); ++pos) {
+    if (IsLeadByte(out[pos]) && pos + 1 < out.size()) {
+      ++pos;  // a pair: the trail byte stays as it is
+    } else {
+      out[pos] = Map(out[pos]);
+    }
   }
   return out;
 }
