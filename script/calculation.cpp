@@ -2,7 +2,6 @@
 
 #include "script/expression_operators.h"
 #include "script/expression_tokenizer.h"
-#include "script/value_stack.h"
 #include "script/variable_reference.h"
 #include "text/encoding.h"
 #include "text/splitter.h"
@@ -64,11 +63,11 @@ ScriptValue ApplySign(char sign, ScriptValue value) {
 }
 
 // An assignment target: a variable name, possibly with indices, as written.
-bool IsAssignableToken(const ScriptValue& value) {
-  if (value.kind != ValueKind::kToken || value.text.empty()) return false;
-  char first = value.text[0];
+bool IsAssignableToken(std::string_view token) {
+  if (token.empty()) return false;
+  char first = token[0];
   if (first == '"' || first == '(' || IsSign(first)) return false;
-  return !ReadNumberLiteral(value.text);
+  return !ReadNumberLiteral(token);
 }
 
 class NestingGuard {
@@ -152,35 +151,35 @@ ScriptValue TNaxCalculation::EvaluateTokens(std::string_view expression, int32_t
 // Operands go on the stack unresolved, so an assignment still sees its target's name.
 ScriptValue TNaxCalculation::RunPostfix(const std::vector<ExpressionToken>& postfix,
                                         int32_t scope) {
-  TValueStack stack;
+  const size_t level = static_cast<size_t>(nesting_);
+  if (stacks_.size() <= level) stacks_.resize(level + 1);
+  TValueStack stack(stacks_[level]);
   for (const ExpressionToken& token : postfix) {
     if (!token.isOperator) {
-      stack.Push(ScriptValue::Token(token.operand));
+      stack.PushToken(token.operand);
       continue;
     }
-    ScriptValue right = stack.Pop();
-    ScriptValue left = stack.Pop();
-    if (stack.Underflowed()) break;
+    if (!stack.HasOperands()) break;
     if (token.op == Operator::kAssign) {
-      stack.Push(ApplyAssignment(left, std::move(right), scope));
+      stack.ReplaceOperands(ApplyAssignment(stack.Left(), stack.Right(), scope));
     } else {
-      ScriptValue resolvedLeft = Resolved(std::move(left), scope);
-      stack.Push(
-          ApplyOperator(token.op, std::move(resolvedLeft), Resolved(std::move(right), scope)));
+      ScriptValue left = Resolved(stack.Left(), scope);
+      stack.ReplaceOperands(
+          ApplyOperator(token.op, std::move(left), Resolved(stack.Right(), scope)));
     }
   }
   if (stack.Underflowed() || stack.Size() != 1) {
     reporter_.Report(Malformed());
     return ScriptValue::Error();
   }
-  ScriptValue result = Resolved(stack.Pop(), scope);
+  ScriptValue result = Resolved(stack.Top(), scope);
   if (result.IsError()) reporter_.Report(ErrorResult());
   return result;
 }
 
-ScriptValue TNaxCalculation::Resolved(ScriptValue value, int32_t scope) {
-  if (value.kind != ValueKind::kToken) return value;
-  return ResolveToken(value.text, scope);
+ScriptValue TNaxCalculation::Resolved(TValueStack::Entry& entry, int32_t scope) {
+  if (!entry.token) return std::move(entry.value);
+  return ResolveToken(*entry.token, scope);
 }
 
 ScriptValue TNaxCalculation::ResolveToken(std::string_view token, int32_t scope) {
@@ -203,12 +202,12 @@ ScriptValue TNaxCalculation::ResolveToken(std::string_view token, int32_t scope)
   return ApplySign(sign, ReadVariable(body, token, scope));
 }
 
-ScriptValue TNaxCalculation::ApplyAssignment(const ScriptValue& left, ScriptValue right,
-                                             int32_t scope) {
-  if (!IsAssignableToken(left)) return ScriptValue::Error();
-  right = Resolved(std::move(right), scope);
-  if (right.IsError()) return ScriptValue::Error();
-  if (!WriteVariable(left.text, scope, right)) return ScriptValue::Error();
+ScriptValue TNaxCalculation::ApplyAssignment(const TValueStack::Entry& left,
+                                             TValueStack::Entry& right, int32_t scope) {
+  if (!left.token || !IsAssignableToken(*left.token)) return ScriptValue::Error();
+  const ScriptValue value = Resolved(right, scope);
+  if (value.IsError()) return ScriptValue::Error();
+  if (!WriteVariable(*left.token, scope, value)) return ScriptValue::Error();
   return ScriptValue::Integer(1);
 }
 

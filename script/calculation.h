@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "script/prepared_texts.h"
 #include "script/script_error_reporter.h"
 #include "script/value_array.h"
+#include "script/value_stack.h"
 #include "script/value_store.h"
 
 namespace nax {
@@ -115,8 +117,9 @@ class TNaxCalculation {
 
   ScriptValue EvaluateTokens(std::string_view expression, int32_t scope);
   ScriptValue RunPostfix(const std::vector<ExpressionToken>& postfix, int32_t scope);
-  ScriptValue Resolved(ScriptValue value, int32_t scope);
-  ScriptValue ApplyAssignment(const ScriptValue& left, ScriptValue right, int32_t scope);
+  ScriptValue Resolved(TValueStack::Entry& entry, int32_t scope);
+  ScriptValue ApplyAssignment(const TValueStack::Entry& left, TValueStack::Entry& right,
+                              int32_t scope);
   ScriptValue ReadVariable(std::string_view reference, std::string_view token, int32_t scope);
   bool WriteVariable(std::string_view reference, int32_t scope, const ScriptValue& value);
   // The element index of the reference's bracket items, or nothing when it has more than
@@ -133,6 +136,9 @@ class TNaxCalculation {
   PreparedTexts<TokenizedExpression> expressions_;
   std::array<TValue, 3> ownStores_;
   std::array<TValue*, 3> stores_;
+  // The value stacks of the evaluations under way, one per nesting level, kept between
+  // runs. A deque, so a deeper level added meanwhile never moves a shallower one in use.
+  std::deque<std::vector<TValueStack::Entry>> stacks_;
   int nesting_ = 0;       // nested evaluations under way
   int evaluations_ = 0;   // evaluations since the outermost one began
   bool refused_ = false;  // the outermost evaluation ran out of depth or work

@@ -138,8 +138,9 @@ std::string TNaxReader::PrepareLine(std::string text) const {
     text = replacements_.Apply(std::move(text), regexp_);
   }
   if (text.empty()) text = emptyLineText_;
-  if (!text.empty() && kPrefixExempt.find(text[0]) == std::string_view::npos) {
-    text = textPrefix_ + text;
+  if (!textPrefix_.empty() && !text.empty() &&
+      kPrefixExempt.find(text[0]) == std::string_view::npos) {
+    text.insert(0, textPrefix_);
   }
   return text;
 }
@@ -158,7 +159,7 @@ size_t TNaxReader::PieceEnd() const {
   int backslashes = 0;
   size_t pos = static_cast<size_t>(column_);
   while (pos < lineText_.size()) {
-    if (text::CharLength(lineText_, pos) == 2) {
+    if (text::IsLeadByte(lineText_[pos]) && pos + 1 < lineText_.size()) {
       pos += 2;
       continue;
     }
@@ -179,7 +180,7 @@ size_t TNaxReader::PieceEnd() const {
 
 std::string TNaxReader::NextPiece() {
   if (lines_.empty()) return {};
-  saved_ = {fileName_, CurrentLabelName(), lineInLabel_, currentLine_, column_};
+  RememberPosition(saved_);
   if (static_cast<size_t>(column_) >= lineText_.size()) NextLine();
   if (lineText_.empty()) return {};
   const size_t start = static_cast<size_t>(column_);
@@ -214,8 +215,24 @@ bool TNaxReader::ReturnTo(const Position& position) {
   return GoToLine(position.line, position.column);
 }
 
+// Assigned field by field, so the saved texts reuse their buffers: this runs for every piece.
+void TNaxReader::RememberPosition(Position& position) const {
+  position.file = fileName_;
+  const LabelEntry* label = CurrentLabel();
+  if (label) {
+    position.label = label->name;
+  } else {
+    position.label.clear();
+  }
+  position.lineInLabel = lineInLabel_;
+  position.line = currentLine_;
+  position.column = column_;
+}
+
 bool TNaxReader::Reload() {
-  return ReturnTo({fileName_, CurrentLabelName(), lineInLabel_, currentLine_, column_});
+  Position here;
+  RememberPosition(here);
+  return ReturnTo(here);
 }
 
 bool TNaxReader::Rewind() { return ReturnTo(saved_); }

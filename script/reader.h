@@ -133,6 +133,7 @@ class TNaxReader {
   void ForgetPosition();
   std::string PrepareLine(std::string text) const;
   size_t PieceEnd() const;
+  void RememberPosition(Position& position) const;
   bool ReturnTo(const Position& position);
 
   const DataLookup& data_;

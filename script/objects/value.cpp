@@ -71,8 +71,6 @@ ScriptValue ScriptValue::Object(std::string name) {
   return {ValueKind::kObject, reading, std::move(name)};
 }
 
-ScriptValue ScriptValue::Token(std::string text) { return {ValueKind::kToken, 0, std::move(text)}; }
-
 int32_t IntegerReading(std::string_view text) {
   auto number = ReadSignedMagnitude(text);
   if (!number) return 0;

@@ -14,7 +14,6 @@ enum class ValueKind : uint8_t {
   kInteger = 0,
   kString = 1,
   kObject = 2,
-  kToken = 3,  // an operand whose text is still to be looked up
   kError = 4,
 };
 
@@ -33,7 +32,6 @@ struct ScriptValue {
   static ScriptValue String(std::string text);
   // An object reference: the text is the object's name.
   static ScriptValue Object(std::string name);
-  static ScriptValue Token(std::string text);
   // The failed value: int 0, empty text.
   static ScriptValue Error() { return {}; }
 

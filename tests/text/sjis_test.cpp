@@ -57,6 +57,37 @@ TEST(Sjis, CaseFoldingLeavesTrailBytesAlone) {
   EXPECT_LT(CompareIgnoringCase("abc", "ABD"), 0);
 }
 
+// The comparison orders as the lowered copies would, byte by byte as unsigned values.
+TEST(Sjis, ComparisonIgnoringCaseOrdersAsLoweredTexts) {
+  struct Case {
+    std::string a, b;
+    int order;
+  };
+  const std::string a(kA);
+  const Case cases[] = {
+      {"Name", "nAME", 0},
+      {"abc", "ABD", -1},
+      {"abcd", "ABC", 1},
+      {"", "", 0},
+      {"", "a", -1},
+      {"Z", "a", 1},        // 'z' after 'a' once lowered
+      {"[", "a", -1},       // '[' sorts before 'a' but after 'A'
+      {a, "\x83\x61", -1},  // a trail byte keeps its case
+      {"x" + a, "X" + a, 0},
+      {"\x83",
+       "\x83"
+       "A",
+       -1},                    // a lone lead byte at the end stands alone
+      {"\x83Z", "\x83z", -1},  // after a lead byte, 'Z' is a trail byte
+      {"\xE0" + a, "a", 1},    // bytes above 0x7F sort after ASCII
+  };
+  for (const Case& c : cases) {
+    const int order = CompareIgnoringCase(c.a, c.b);
+    EXPECT_EQ((order > 0) - (order < 0), c.order) << c.a << " vs " << c.b;
+    EXPECT_EQ(EqualsIgnoringCase(c.a, c.b), c.order == 0) << c.a << " vs " << c.b;
+  }
+}
+
 TEST(Sjis, FindStartsOnCharacterBoundaries) {
   // The backslash inside ソ is not a backslash.
   std::string text = std::string(kSo) + "x\\";
@@ -71,6 +102,10 @@ TEST(Sjis, NameHashFoldsCaseFirst) {
   // 'a' * 1 + 'b' * 2
   EXPECT_EQ(NameHash("ab"), 97u + 98u * 2);
   EXPECT_EQ(NameHash("AB"), NameHash("ab"));
+  // A trail byte keeps its case; the letter after the pair is folded.
+  EXPECT_EQ(NameHash(std::string(kA) + "B"), 0x83u + 0x41u * 2 + 98u * 3);
+  // A lead byte in the last place stands alone.
+  EXPECT_EQ(NameHash("B\x83"), 98u + 0x83u * 2);
   // The weight wraps at 256: the byte at index 255 has weight 0.
   std::string longName(256, '\0');
   longName[255] = 'x';
