@@ -10,6 +10,7 @@
 #include "engine/system_data.h"
 #include "graphics/core/cell_list.h"
 #include "graphics/core/image_cache.h"
+#include "graphics/objects/image_lib.h"
 #include "graphics/screen/camera.h"
 #include "graphics/screen/compositor.h"
 #include "platform/clock.h"
@@ -75,13 +76,33 @@ class NoSound final : public ScriptSound {
   }
 };
 
+// What a compositor and overlay images at rest are made with, for the saved pieces of an
+// interpreter that has none: made only when a game is saved or loaded. Its data lookup
+// reads the interpreter's folder and never finds anything to read.
+class RestingPictures {
+ public:
+  explicit RestingPictures(SharedRandom& random) : random_(random) {}
+  void UseFiles(platform::FileSystem& files) { files_ = &files; }
+  ImageServices Services() {
+    if (!data_) data_ = std::make_unique<DataLookup>(*files_);
+    return {{images_, sounds_, random_, nullptr, messageAlpha_}, *data_, runtimeRandom_};
+  }
+
+ private:
+  SharedRandom& random_;
+  platform::FileSystem* files_ = nullptr;
+  TARGB8888Manager images_;
+  TWaveDataManager sounds_;
+  int32_t messageAlpha_ = 255;
+  std::unique_ptr<DataLookup> data_;
+  RuntimeRandom runtimeRandom_{1};
+};
+
 // No compositor: the cells are dropped, and the "eff" commands are taken and change
 // nothing. The "cam" objects move a camera nobody looks through.
 class NoStage final : public ScriptStage {
  public:
-  explicit NoStage(SharedRandom& random) : random_(random) {}
-  // The folder a resting compositor's data lookup reads (it never finds anything to read).
-  void UseFiles(platform::FileSystem& files) { files_ = &files; }
+  NoStage(SharedRandom& random, RestingPictures& pictures) : camera_(random), pictures_(pictures) {}
 
   void Reset() override { cells_.ClearAll(); }
   void ResetCells() override { cells_.ClearAll(); }
@@ -93,51 +114,60 @@ class NoStage final : public ScriptStage {
   void SuspendUpdates(bool) override {}
   TNaxGraphic* Compositor() override { return nullptr; }
   TCamera& Camera() override { return camera_; }
-  // A save still holds the pieces of a compositor and a camera at rest. The compositor is
-  // made only when a game is saved or loaded.
+  // A save still holds the pieces of a compositor and a camera at rest.
   bool SaveCompositor(MemoryStream& stream) override { return Resting().SaveState(stream); }
   bool LoadCompositor(MemoryStream& stream) override { return Resting().LoadState(stream); }
   void SaveCamera(MemoryStream& stream) override { SaveRecord(camera_, stream); }
   bool LoadCamera(MemoryStream& stream) override { return LoadRecord(camera_, stream); }
 
  private:
-  struct RestingScreen {
-    RestingScreen(platform::FileSystem& files, SharedRandom& shared)
-        : data(files),
-          compositor([](RowParity, bool, int) {},
-                     ImageServices{{images, sounds, shared, nullptr, messageAlpha}, data, random}) {
-    }
-    TARGB8888Manager images;
-    TWaveDataManager sounds;
-    int32_t messageAlpha = 255;
-    DataLookup data;
-    RuntimeRandom random{1};
-    TNaxGraphic compositor;
-  };
-
   TNaxGraphic& Resting() {
-    if (!resting_) resting_ = std::make_unique<RestingScreen>(*files_, random_);
-    return resting_->compositor;
+    if (!resting_) {
+      resting_ = std::make_unique<TNaxGraphic>([](RowParity, bool, int) {}, pictures_.Services());
+    }
+    return *resting_;
   }
 
   TARGB8888CellDraw cells_;
-  SharedRandom& random_;
-  TCamera camera_{random_};
-  platform::FileSystem* files_ = nullptr;
-  std::unique_ptr<RestingScreen> resting_;
+  TCamera camera_;
+  RestingPictures& pictures_;
+  std::unique_ptr<TNaxGraphic> resting_;
 };
 
+// No wait cursor and no notice image; a save still holds theirs at rest.
 class NoOverlays final : public ScriptOverlays {
  public:
+  explicit NoOverlays(RestingPictures& pictures) : pictures_(pictures) {}
+
   void Reset() override {}
   void Advance(int32_t, std::string_view, std::string_view) override {}
   void Draw(TARGB8888CellDraw&) override {}
   void StartSceneSkip() override {}
   void AdvanceSceneSkip(int32_t) override {}
   void DrawSceneSkip(TARGB8888CellDraw&) override {}
-  // No images, so nothing of theirs is saved.
-  bool SaveImages(MemoryStream&) override { return true; }
-  bool LoadImages(MemoryStream&) override { return true; }
+  bool SaveImages(MemoryStream& stream) override {
+    Images& images = Resting();
+    return images.cursor.SaveState(stream) && images.notice.SaveState(stream);
+  }
+  bool LoadImages(MemoryStream& stream) override {
+    Images& images = Resting();
+    return images.cursor.LoadState(stream) && images.notice.LoadState(stream);
+  }
+
+ private:
+  struct Images {
+    explicit Images(const ImageServices& services) : cursor(services), notice(services) {}
+    TImageLib cursor;
+    TImageLib notice;
+  };
+
+  Images& Resting() {
+    if (!resting_) resting_ = std::make_unique<Images>(pictures_.Services());
+    return *resting_;
+  }
+
+  RestingPictures& pictures_;
+  std::unique_ptr<Images> resting_;
 };
 
 // The saved form of an absent owner, kept as loaded so that it goes back into the next save.
@@ -185,8 +215,9 @@ struct ScriptFallbacks::Parts {
   NoInput input;
   NoSystemKeys systemKeys;
   NoSound sound;
-  NoStage stage{sharedRandom};
-  NoOverlays overlays;
+  RestingPictures pictures{sharedRandom};
+  NoStage stage{sharedRandom, pictures};
+  NoOverlays overlays{pictures};
   NoPlugins plugins;
   KeptRecord<BacklogRecord> backlog;
   KeptRecord<MovieRecord> movie;
@@ -213,7 +244,7 @@ ScriptCollaborators ScriptFallbacks::Complete(ScriptCollaborators given) {
   fill(given.input, parts.input);
   fill(given.systemKeys, parts.systemKeys);
   fill(given.sound, parts.sound);
-  if (!given.stage && given.files) parts.stage.UseFiles(*given.files);
+  if (given.files) parts.pictures.UseFiles(*given.files);
   fill(given.stage, parts.stage);
   fill(given.overlays, parts.overlays);
   fill(given.plugins, parts.plugins);

@@ -7,6 +7,7 @@
 
 #include "data/runtime_random.h"
 #include "platform/clock.h"
+#include "script/display_objects/overlay_images.h"
 #include "services/backlog_records.h"
 #include "services/save_commands.h"
 #include "services/save_container.h"
@@ -129,6 +130,29 @@ TEST_F(GameSavesTest, HeaderThumbnailAndNamesOfTheSave) {
   // A Shift-JIS pair whose second byte is 0x5C is a character, not a separator.
   EXPECT_TRUE(saves_->SaveGame(text::Utf8ToCp932("表.svd"), true));
   EXPECT_TRUE(saves_->Delete(text::Utf8ToCp932("表.svd")));
+}
+
+// An interpreter without a screen or overlay images still writes their pieces whole, so
+// its payload loads into one that has them, and back.
+TEST_F(GameSavesTest, APayloadWithoutAScreenLoadsWhereThereIsOne) {
+  ScriptCollaborators bare = services_;
+  bare.stage = nullptr;
+  bare.overlays = nullptr;
+  TNaxScript plain(*lookup_, log_, bare);
+  ASSERT_TRUE(plain.Init());
+  OverlayImages overlays(ImageServices{pictures_.Services(), *lookup_, runtimeRandom_});
+  ScriptCollaborators shown = services_;
+  shown.overlays = &overlays;
+  TNaxScript full(*lookup_, log_, shown);
+  ASSERT_TRUE(full.Init());
+
+  MemoryStream fromPlain, fromFull;
+  ASSERT_TRUE(plain.SaveState(fromPlain));
+  ASSERT_TRUE(full.SaveState(fromFull));
+  fromPlain.Seek(0);
+  fromFull.Seek(0);
+  EXPECT_TRUE(full.LoadState(fromPlain));
+  EXPECT_TRUE(plain.LoadState(fromFull));
 }
 
 TEST_F(GameSavesTest, DamagedFilesAreRefusedAndNothingChanges) {
