@@ -8,24 +8,16 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
-#include "data/data_lookup.h"
-#include "data/label_log.h"
+#include "bench/script/bench_game.h"
 #include "data/runtime_random.h"
 #include "data/shared_random.h"
-#include "engine/error_log.h"
-#include "engine/message_table.h"
 #include "engine/system_data.h"
-#include "engine/system_dialogs.h"
-#include "platform/files.h"
-#include "platform/headless/dialogs.h"
 #include "script/display_objects/display_objects.h"
 #include "script/display_objects/overlay_images.h"
 #include "script/interpreter.h"
 #include "tests/graphics/objects/message_fixture.h"
-#include "tests/platform/temp_folder.h"
 
 namespace nax {
 namespace {
@@ -37,16 +29,12 @@ constexpr int64_t kPieces = 1000000;
 class ObjectGame {
  public:
   ObjectGame() {
-    files_ = platform::FileSystem::Open(temp_.path(), temp_.path() / "write", nullptr);
-    lookup_ = std::make_unique<DataLookup>(*files_, (temp_.path() / "mounts").native());
-    collaborators_.files = files_.get();
-    collaborators_.dialogs = &systemDialogs_;
-    collaborators_.readLog = &readLog_;
-    collaborators_.overlays = &overlays_;
-    script_ = std::make_unique<TNaxScript>(*lookup_, log_, collaborators_);
-    InstallDisplayObjectCommands(script_->Types(),
-                                 {Images(), script_->Objects().DeferFlag(), overlays_, fonts_.fonts,
-                                  settings_, *script_, nullptr, nullptr, nullptr});
+    ScriptCollaborators collaborators = game_.Collaborators();
+    collaborators.overlays = overlays_.get();
+    script_ = std::make_unique<TNaxScript>(game_.Lookup(), game_.Log(), collaborators);
+    InstallDisplayObjectCommands(
+        script_->Types(), {Images(), script_->Objects().DeferFlag(), *overlays_, fonts_.fonts,
+                           settings_, *script_, nullptr, nullptr, nullptr});
     script_->Init();
     Run("\\var,img,a[16]\\var,int,p\\var,int,q\\var,int,r\\var,int,s");
     Run("\\scp,a[0]\\fr,0,0,8,8,$FF0000FF\\e");
@@ -55,22 +43,14 @@ class ObjectGame {
 
   void Run(std::string_view line) { script_->RunLine(line); }
   bool Piece(std::string_view piece) { return script_->ExecutePiece(piece); }
-  std::string Error() const { return log_.Lines().empty() ? std::string() : log_.Lines().front(); }
+  std::string Error() const { return game_.FirstError(); }
 
  private:
   ImageServices Images() {
-    return {{images_, sounds_, sharedRandom_, nullptr, messageAlpha_}, *lookup_, random_};
+    return {{images_, sounds_, sharedRandom_, nullptr, messageAlpha_}, game_.Lookup(), random_};
   }
 
-  platform::testing::TempFolder temp_;
-  std::unique_ptr<platform::FileSystem> files_;
-  std::unique_ptr<DataLookup> lookup_;
-  ErrorLog log_{nullptr};
-  std::ostringstream boxes_;
-  platform::HeadlessDialogs dialogs_{boxes_};
-  MessageTable messages_;
-  SystemDialogs systemDialogs_{dialogs_, messages_, "bench"};
-  TLabelLog readLog_;
+  bench::BenchGame game_;
   TARGB8888Manager images_;
   TWaveDataManager sounds_;
   SharedRandom sharedRandom_;
@@ -78,8 +58,7 @@ class ObjectGame {
   int32_t messageAlpha_ = 255;
   test::SolidFonts fonts_;
   TSystemData settings_;
-  OverlayImages overlays_{Images()};
-  ScriptCollaborators collaborators_;
+  std::unique_ptr<OverlayImages> overlays_ = std::make_unique<OverlayImages>(Images());
   std::unique_ptr<TNaxScript> script_;
 };
 

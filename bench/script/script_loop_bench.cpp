@@ -4,20 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 
-#include "data/data_lookup.h"
-#include "data/label_log.h"
-#include "engine/error_log.h"
-#include "engine/message_table.h"
-#include "engine/system_dialogs.h"
-#include "platform/files.h"
-#include "platform/headless/dialogs.h"
+#include "bench/script/bench_game.h"
 #include "script/interpreter.h"
-#include "tests/platform/temp_folder.h"
 
 namespace nax {
 namespace {
@@ -25,34 +16,18 @@ namespace {
 // A game folder with one script and an interpreter at its @@top.
 class LoopGame {
  public:
-  explicit LoopGame(const std::string& script) {
-    platform::testing::WriteFixture(temp_.path() / "game/GameData/data0/main.s", script);
-    files_ = platform::FileSystem::Open(temp_.path() / "game", temp_.path() / "write", nullptr);
-    lookup_ = std::make_unique<DataLookup>(*files_, (temp_.path() / "mounts").native());
-    lookup_->FindDataRoots("GameData\\", "");
-    collaborators_.files = files_.get();
-    collaborators_.dialogs = &systemDialogs_;
-    collaborators_.readLog = &readLog_;
-    script_ = std::make_unique<TNaxScript>(*lookup_, log_, collaborators_);
+  explicit LoopGame(const std::string& script) : game_(script) {
+    script_ = std::make_unique<TNaxScript>(game_.Lookup(), game_.Log(), game_.Collaborators());
     script_->Init();
     script_->RunLine("\\go,\"@@top\",\"main.s\"");
   }
   // One frame's worth of pieces.
   void Step() { script_->Step(16, false); }
   // The first script error, empty when there was none.
-  std::string Error() const { return log_.Lines().empty() ? std::string() : log_.Lines().front(); }
+  std::string Error() const { return game_.FirstError(); }
 
  private:
-  platform::testing::TempFolder temp_;
-  std::unique_ptr<platform::FileSystem> files_;
-  std::unique_ptr<DataLookup> lookup_;
-  ErrorLog log_{nullptr};
-  std::ostringstream boxes_;
-  platform::HeadlessDialogs dialogs_{boxes_};
-  MessageTable messages_;
-  SystemDialogs systemDialogs_{dialogs_, messages_, "bench"};
-  TLabelLog readLog_;
-  ScriptCollaborators collaborators_;
+  bench::BenchGame game_;
   std::unique_ptr<TNaxScript> script_;
 };
 

@@ -7,22 +7,15 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 
-#include "data/data_lookup.h"
-#include "data/label_log.h"
+#include "bench/script/bench_game.h"
 #include "data/memory_stream.h"
 #include "data/packed_stream.h"
 #include "data/runtime_random.h"
 #include "data/shared_random.h"
-#include "engine/error_log.h"
-#include "engine/message_table.h"
 #include "engine/system_data.h"
-#include "engine/system_dialogs.h"
 #include "graphics/core/image_cache.h"
-#include "platform/files.h"
-#include "platform/headless/dialogs.h"
 #include "script/display_objects/display_objects.h"
 #include "script/display_objects/overlay_images.h"
 #include "script/interpreter.h"
@@ -31,7 +24,6 @@
 #include "shell/script_stage.h"
 #include "sound/sound_cache.h"
 #include "tests/graphics/objects/message_fixture.h"
-#include "tests/platform/temp_folder.h"
 
 namespace nax {
 namespace {
@@ -54,26 +46,18 @@ constexpr std::string_view kScene =
 class SavedScene {
  public:
   SavedScene() {
-    platform::testing::WriteFixture(temp_.path() / "game/GameData/data0/main.s",
-                                    std::string(kScene));
-    files_ = platform::FileSystem::Open(temp_.path() / "game", temp_.path() / "write", nullptr);
-    lookup_ = std::make_unique<DataLookup>(*files_, (temp_.path() / "mounts").native());
-    lookup_->FindDataRoots("GameData\\", "");
     stage_ = std::make_unique<CompositorStage>(Pictures(), kWidth, kHeight);
     for (int i = 0; i < 256; ++i) {
       backlog_.Add({.name = "name", .text = "a line of text [n]" + std::to_string(i)});
     }
-    ScriptCollaborators collaborators;
-    collaborators.files = files_.get();
-    collaborators.dialogs = &systemDialogs_;
-    collaborators.readLog = &readLog_;
+    ScriptCollaborators collaborators = game_.Collaborators();
     collaborators.stage = stage_.get();
     collaborators.backlog = &backlog_;
     collaborators.screenWidth = kWidth;
     collaborators.screenHeight = kHeight;
     overlays_ = std::make_unique<OverlayImages>(Pictures());
     collaborators.overlays = overlays_.get();
-    script_ = std::make_unique<TNaxScript>(*lookup_, log_, collaborators);
+    script_ = std::make_unique<TNaxScript>(game_.Lookup(), game_.Log(), collaborators);
     InstallDisplayObjectCommands(
         script_->Types(), {Pictures(), script_->Objects().DeferFlag(), *overlays_, fonts_.fonts,
                            settings_, *script_, nullptr, nullptr, nullptr});
@@ -108,7 +92,7 @@ class SavedScene {
 
  private:
   ImageServices Pictures() {
-    return {{images_, sounds_, random_, nullptr, messageAlpha_}, *lookup_, runtimeRandom_};
+    return {{images_, sounds_, random_, nullptr, messageAlpha_}, game_.Lookup(), runtimeRandom_};
   }
 
   // Smooth shading with fine detail, as a scene looks to a JPEG encoder.
@@ -123,9 +107,7 @@ class SavedScene {
     }
   }
 
-  platform::testing::TempFolder temp_;
-  std::unique_ptr<platform::FileSystem> files_;
-  std::unique_ptr<DataLookup> lookup_;
+  bench::BenchGame game_{kScene};
   TARGB8888Manager images_;
   TWaveDataManager sounds_;
   SharedRandom random_;
@@ -135,12 +117,6 @@ class SavedScene {
   test::SolidFonts fonts_;
   TSystemData settings_;
   std::unique_ptr<OverlayImages> overlays_;
-  ErrorLog log_{nullptr};
-  std::ostringstream boxes_;
-  platform::HeadlessDialogs dialogs_{boxes_};
-  MessageTable messages_;
-  SystemDialogs systemDialogs_{dialogs_, messages_, "bench"};
-  TLabelLog readLog_;
   TNaxLogData backlog_;
   std::unique_ptr<TNaxScript> script_;
 };
