@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/path_list.h"
+#include "text/encoding.h"
+
 namespace nax {
+
+using text::operator""_sj;
 
 int32_t IntegerArgument(CommandContext& context, const CommandPiece& piece, size_t index) {
   return context.Evaluate(piece.Arg(index)).integer;
@@ -11,6 +16,21 @@ int32_t IntegerArgument(CommandContext& context, const CommandPiece& piece, size
 
 std::string TextArgument(CommandContext& context, const CommandPiece& piece, size_t index) {
   return context.Evaluate(piece.Arg(index)).text;
+}
+
+std::string ResolveThroughPaths(CommandContext& context, std::string_view name) {
+  if (name.empty()) return {};
+  std::string found = context.PathList().Resolve(name, true);
+  return found.empty() ? std::string(name) : found;
+}
+
+std::optional<int> ChannelArgument(CommandContext& context, const CommandPiece& piece, int count) {
+  const int32_t channel = IntegerArgument(context, piece, 1);
+  if (channel >= 0 && channel < count) return channel;
+  context.ScriptError(piece.code == PackCommandCode("dc")
+                          ? "\\dc:範囲外のチャンネルを指定しました"_sj
+                          : "\\sc:範囲外のチャンネルを指定しました"_sj);
+  return std::nullopt;
 }
 
 void ReturnInteger(CommandContext& context, int32_t value) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -127,6 +128,13 @@ inline bool Given(const CommandPiece& piece, size_t index) { return !piece.Arg(i
 // Item `index` evaluated, its integer or its text reading.
 int32_t IntegerArgument(CommandContext& context, const CommandPiece& piece, size_t index);
 std::string TextArgument(CommandContext& context, const CommandPiece& piece, size_t index);
+
+// A data file name as the path list finds it (the find is logged), or as written when no
+// folder holds it, so that the load fails naming it; an empty name stays empty.
+std::string ResolveThroughPaths(CommandContext& context, std::string_view name);
+// Argument 1 of "dc" or "sc": a channel below `count`; otherwise the command's range message
+// and nothing.
+std::optional<int> ChannelArgument(CommandContext& context, const CommandPiece& piece, int count);
 
 // Each empties ResultInt, ResultStr and ResultObj first, so call it once the arguments are
 // read (they may name a result variable).

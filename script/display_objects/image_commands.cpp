@@ -24,16 +24,12 @@ constexpr int kFileArguments = 5;
 
 using ImageCommand = void (*)(TImageLib&, CommandContext&, const CommandPiece&);
 
-int32_t Int(CommandContext& context, const CommandPiece& piece, size_t index) {
-  return IntegerArgument(context, piece, index);
-}
-
 void Load(TImageLib& image, CommandContext& context, const CommandPiece& piece) {
   std::array<std::string, kFileArguments> names;
   std::array<std::string, kFileArguments> resolved;
   for (size_t i = 0; i < names.size(); ++i) {
     names[i] = TextArgument(context, piece, i + 1);
-    resolved[i] = ResolvedName(context, names[i]);
+    resolved[i] = ResolveThroughPaths(context, names[i]);
   }
   if (!image.SetImage(resolved[0], resolved[1], resolved[2], resolved[3], resolved[4])) {
     context.ScriptError("\\l：画像にロードに失敗："_sj, names[0] + ":" + names[1]);
@@ -46,12 +42,12 @@ void Enable(TImageLib& image, CommandContext&, const CommandPiece&) { image.Enab
 void Disable(TImageLib& image, CommandContext&, const CommandPiece&) { image.Disable(); }
 
 void Move(TImageLib& image, CommandContext& context, const CommandPiece& piece) {
-  image.MoveTo(Int(context, piece, 1), Int(context, piece, 2), Int(context, piece, 3),
-               Int(context, piece, 4));
+  image.MoveTo(IntegerArgument(context, piece, 1), IntegerArgument(context, piece, 2),
+               IntegerArgument(context, piece, 3), IntegerArgument(context, piece, 4));
 }
 
 void Fade(TImageLib& image, CommandContext& context, const CommandPiece& piece) {
-  image.FadeTo(Int(context, piece, 1), Int(context, piece, 2));
+  image.FadeTo(IntegerArgument(context, piece, 1), IntegerArgument(context, piece, 2));
 }
 
 void Motion(TImageLib& image, CommandContext& context, const CommandPiece& piece) {
@@ -64,30 +60,31 @@ void Motion(TImageLib& image, CommandContext& context, const CommandPiece& piece
 }
 
 void Easing(TImageLib& image, CommandContext& context, const CommandPiece& piece) {
-  image.SetEasing(Int(context, piece, 1));
+  image.SetEasing(IntegerArgument(context, piece, 1));
 }
 
 void Anchor(TImageLib& image, CommandContext& context, const CommandPiece& piece) {
-  image.SetAnchor(Int(context, piece, 1), Int(context, piece, 2));
+  image.SetAnchor(IntegerArgument(context, piece, 1), IntegerArgument(context, piece, 2));
 }
 
 void ClickOffset(TImageLib& image, CommandContext& context, const CommandPiece& piece) {
-  image.SetClickOffset(Int(context, piece, 1), Int(context, piece, 2));
+  image.SetClickOffset(IntegerArgument(context, piece, 1), IntegerArgument(context, piece, 2));
 }
 
 void ViewRect(TImageLib& image, CommandContext& context, const CommandPiece& piece) {
-  image.SetViewRect(Int(context, piece, 1), Int(context, piece, 2), Int(context, piece, 3),
-                    Int(context, piece, 4));
+  image.SetViewRect(IntegerArgument(context, piece, 1), IntegerArgument(context, piece, 2),
+                    IntegerArgument(context, piece, 3), IntegerArgument(context, piece, 4));
 }
 
 void HitRect(TImageLib& image, CommandContext& context, const CommandPiece& piece) {
-  image.SetHitRect(Int(context, piece, 1), Int(context, piece, 2), Int(context, piece, 3),
-                   Int(context, piece, 4));
+  image.SetHitRect(IntegerArgument(context, piece, 1), IntegerArgument(context, piece, 2),
+                   IntegerArgument(context, piece, 3), IntegerArgument(context, piece, 4));
 }
 
 void FillRect(TImageLib& image, CommandContext& context, const CommandPiece& piece) {
-  image.SetRect(Int(context, piece, 1), Int(context, piece, 2), Int(context, piece, 3),
-                Int(context, piece, 4), uint32_t(Int(context, piece, 5)));
+  image.SetRect(IntegerArgument(context, piece, 1), IntegerArgument(context, piece, 2),
+                IntegerArgument(context, piece, 3), IntegerArgument(context, piece, 4),
+                uint32_t(IntegerArgument(context, piece, 5)));
 }
 
 void InputMask(TImageLib& image, CommandContext& context, const CommandPiece& piece) {
@@ -99,7 +96,7 @@ void DrawMask(TImageLib& image, CommandContext& context, const CommandPiece& pie
 }
 
 void Pause(TImageLib& image, CommandContext& context, const CommandPiece& piece) {
-  image.SetPause(Int(context, piece, 1) == 1);
+  image.SetPause(IntegerArgument(context, piece, 1) == 1);
 }
 
 void SoundChannel(TImageLib& image, CommandContext& context, const CommandPiece& piece) {
@@ -123,15 +120,17 @@ void UserTexts(TImageLib& image, CommandContext& context, const CommandPiece& pi
 }
 
 void SeekLayer(TImageLib& image, CommandContext& context, const CommandPiece& piece) {
-  image.Animation().SeekLayer(Int(context, piece, 1), Int(context, piece, 2));
+  image.Animation().SeekLayer(IntegerArgument(context, piece, 1),
+                              IntegerArgument(context, piece, 2));
 }
 
 void LayerWait(TImageLib& image, CommandContext& context, const CommandPiece& piece) {
-  image.Animation().SetLayerWait(Int(context, piece, 1), Int(context, piece, 2));
+  image.Animation().SetLayerWait(IntegerArgument(context, piece, 1),
+                                 IntegerArgument(context, piece, 2));
 }
 
 void Filter(TImageLib& image, CommandContext& context, const CommandPiece& piece) {
-  image.SetFilter(Int(context, piece, 1), TextArgument(context, piece, 2));
+  image.SetFilter(IntegerArgument(context, piece, 1), TextArgument(context, piece, 2));
 }
 
 // ---- Queries: the results are cleared before they answer ----
@@ -169,8 +168,8 @@ int AlignedOffset(int alignment, int extent) {
 }
 
 void AskPosition(TImageLib& image, CommandContext& context, const CommandPiece& piece) {
-  const int h = Int(context, piece, 1);
-  const int v = Int(context, piece, 2);
+  const int h = IntegerArgument(context, piece, 1);
+  const int v = IntegerArgument(context, piece, 2);
   const int w = image.ImageWidth();
   const int ht = image.ImageHeight();
   const std::array<int32_t, 3> values{
@@ -182,7 +181,7 @@ void AskPosition(TImageLib& image, CommandContext& context, const CommandPiece& 
 
 void AskSize(TImageLib& image, CommandContext& context, const CommandPiece& piece) {
   const bool withIndex = Given(piece, 1);
-  const int index = withIndex ? Int(context, piece, 1) : 0;
+  const int index = withIndex ? IntegerArgument(context, piece, 1) : 0;
   context.ClearResults();
   const TAnimationBmp& animation = image.Animation();
   if (!withIndex) return Two(context, image.ImageWidth(), image.ImageHeight());
@@ -232,14 +231,14 @@ void AskPause(TImageLib& image, CommandContext& context, const CommandPiece&) {
 }
 
 void AskFilter(TImageLib& image, CommandContext& context, const CommandPiece& piece) {
-  const int index = Int(context, piece, 1);
+  const int index = IntegerArgument(context, piece, 1);
   context.ClearResults();
   if (index >= 0 && index < TImageLib::kFilters) ReturnText(context, image.Filter(index));
 }
 
 // The table has 256 entries: an index past either end reads the entry at that end.
 int LayerIndex(CommandContext& context, const CommandPiece& piece) {
-  return std::clamp(Int(context, piece, 1), 0, kLayerEntries - 1);
+  return std::clamp(IntegerArgument(context, piece, 1), 0, kLayerEntries - 1);
 }
 
 void AskLayerTime(TImageLib& image, CommandContext& context, const CommandPiece& piece) {
@@ -304,7 +303,7 @@ bool RunImageCommand(TImageLib& image, CommandContext& context, const CommandPie
 void SetUserIntegers(std::array<int32_t, TImageLib::kUserValues>& values, CommandContext& context,
                      const CommandPiece& piece) {
   for (size_t i = 0; i < values.size(); ++i) {
-    if (Given(piece, i + 1)) values[i] = Int(context, piece, i + 1);
+    if (Given(piece, i + 1)) values[i] = IntegerArgument(context, piece, i + 1);
   }
 }
 
@@ -316,23 +315,8 @@ void SetUserTexts(std::array<std::string, TImageLib::kUserValues>& values, Comma
   }
 }
 
-std::optional<int> ChannelArgument(CommandContext& context, const CommandPiece& piece, int count) {
-  const int32_t channel = Int(context, piece, 1);
-  if (channel >= 0 && channel < count) return channel;
-  context.ScriptError(piece.code == PackCommandCode("dc")
-                          ? "\\dc:範囲外のチャンネルを指定しました"_sj
-                          : "\\sc:範囲外のチャンネルを指定しました"_sj);
-  return std::nullopt;
-}
-
-std::string ResolvedName(CommandContext& context, const std::string& name) {
-  if (name.empty()) return name;
-  std::string found = context.PathList().Resolve(name, true);
-  return found.empty() ? name : found;
-}
-
 uint32_t MaskArgument(CommandContext& context, const CommandPiece& piece) {
-  return Given(piece, 1) ? uint32_t(Int(context, piece, 1)) : 255u;
+  return Given(piece, 1) ? uint32_t(IntegerArgument(context, piece, 1)) : 255u;
 }
 
 }  // namespace nax

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "graphics/objects/image_lib.h"
@@ -23,12 +22,6 @@ void SetUserIntegers(std::array<int32_t, TImageLib::kUserValues>& values, Comman
                      const CommandPiece& piece);
 void SetUserTexts(std::array<std::string, TImageLib::kUserValues>& values, CommandContext& context,
                   const CommandPiece& piece);
-// A sound channel from argument 1 when it lies in 0 .. count - 1; else the range message
-// ("\dc:" or "\sc:" by the command) and nothing.
-std::optional<int> ChannelArgument(CommandContext& context, const CommandPiece& piece, int count);
-// A name found through the path list (and counted by the file log); names that are no
-// files, such as "rect,…" and "$$$…", stay as written.
-std::string ResolvedName(CommandContext& context, const std::string& name);
 // A mask from argument 1, 255 when it is empty.
 uint32_t MaskArgument(CommandContext& context, const CommandPiece& piece);
 

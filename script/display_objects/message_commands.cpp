@@ -18,12 +18,8 @@ namespace {
 
 using MessageCommand = void (*)(TMessageLib&, CommandContext&, const CommandPiece&);
 
-int32_t Int(CommandContext& context, const CommandPiece& piece, size_t index) {
-  return IntegerArgument(context, piece, index);
-}
-
 bool Flag(CommandContext& context, const CommandPiece& piece) {
-  return Int(context, piece, 1) == 1;
+  return IntegerArgument(context, piece, 1) == 1;
 }
 
 // As written, unevaluated; a text in braces is taken without them.
@@ -42,16 +38,16 @@ void Value(TMessageLib& window, CommandContext& context, const CommandPiece& pie
 }
 
 void NewLine(TMessageLib& window, CommandContext& context, const CommandPiece& piece) {
-  window.AddCode("n," + std::to_string(Int(context, piece, 1)));
+  window.AddCode("n," + std::to_string(IntegerArgument(context, piece, 1)));
 }
 
 void PenPosition(TMessageLib& window, CommandContext& context, const CommandPiece& piece) {
-  window.AddCode("p," + std::to_string(Int(context, piece, 1)) + "," +
-                 std::to_string(Int(context, piece, 2)));
+  window.AddCode("p," + std::to_string(IntegerArgument(context, piece, 1)) + "," +
+                 std::to_string(IntegerArgument(context, piece, 2)));
 }
 
 void Pause(TMessageLib& window, CommandContext& context, const CommandPiece& piece) {
-  window.SetWait(Int(context, piece, 1));
+  window.SetWait(IntegerArgument(context, piece, 1));
 }
 
 void CleanPage(TMessageLib& window, CommandContext&, const CommandPiece&) { window.NewPage(); }
@@ -65,24 +61,24 @@ void Speaker(TMessageLib& window, CommandContext& context, const CommandPiece& p
 }
 
 void Voice(TMessageLib& window, CommandContext& context, const CommandPiece& piece) {
-  const bool play = !Given(piece, 2) || Int(context, piece, 2) == 1;
-  window.SetVoice(ResolvedName(context, TextArgument(context, piece, 1)), play);
+  const bool play = !Given(piece, 2) || IntegerArgument(context, piece, 2) == 1;
+  window.SetVoice(ResolveThroughPaths(context, TextArgument(context, piece, 1)), play);
   context.FreezeOneStep();
 }
 
 void Log(TMessageLib& window, CommandContext&, const CommandPiece&) { window.SendToLog(); }
 
 void Area(TMessageLib& window, CommandContext& context, const CommandPiece& piece) {
-  window.SetArea(Int(context, piece, 1), Int(context, piece, 2), Int(context, piece, 3),
-                 Int(context, piece, 4));
+  window.SetArea(IntegerArgument(context, piece, 1), IntegerArgument(context, piece, 2),
+                 IntegerArgument(context, piece, 3), IntegerArgument(context, piece, 4));
 }
 
 void Vertical(TMessageLib& window, CommandContext& context, const CommandPiece& piece) {
-  window.SetVertical(Int(context, piece, 1) != 0);
+  window.SetVertical(IntegerArgument(context, piece, 1) != 0);
 }
 
 void Indent(TMessageLib& window, CommandContext& context, const CommandPiece& piece) {
-  window.SetIndent(Int(context, piece, 1));
+  window.SetIndent(IntegerArgument(context, piece, 1));
 }
 
 void HangingOpeners(TMessageLib& window, CommandContext& context, const CommandPiece& piece) {
@@ -98,19 +94,19 @@ void AutoScroll(TMessageLib& window, CommandContext& context, const CommandPiece
 }
 
 void VoiceVolume(TMessageLib& window, CommandContext& context, const CommandPiece& piece) {
-  window.SetVoiceVolume(Int(context, piece, 1));
+  window.SetVoiceVolume(IntegerArgument(context, piece, 1));
 }
 
 void VoiceSkip(TMessageLib& window, CommandContext& context, const CommandPiece& piece) {
-  window.SetVoiceSkipThreshold(Int(context, piece, 1));
+  window.SetVoiceSkipThreshold(IntegerArgument(context, piece, 1));
 }
 
 void VoiceStart(TMessageLib& window, CommandContext& context, const CommandPiece& piece) {
-  window.SetVoiceStart(Int(context, piece, 1));
+  window.SetVoiceStart(IntegerArgument(context, piece, 1));
 }
 
 void VoiceGain(TMessageLib& window, CommandContext& context, const CommandPiece& piece) {
-  window.SetVoiceGainControl(Int(context, piece, 1));
+  window.SetVoiceGainControl(IntegerArgument(context, piece, 1));
 }
 
 // ---- Queries ----

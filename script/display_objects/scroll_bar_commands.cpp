@@ -18,15 +18,11 @@ namespace {
 
 using ScrollBarCommand = void (*)(TImageScrollBar&, CommandContext&, const CommandPiece&);
 
-int32_t Int(CommandContext& context, const CommandPiece& piece, size_t index) {
-  return IntegerArgument(context, piece, index);
-}
-
 void Load(TImageScrollBar& bar, CommandContext& context, const CommandPiece& piece) {
   const std::string track = TextArgument(context, piece, 1);
   const std::string thumb = TextArgument(context, piece, 2);
-  if (!bar.SetImages(ResolvedName(context, track), ResolvedName(context, thumb),
-                     Int(context, piece, 3))) {
+  if (!bar.SetImages(ResolveThroughPaths(context, track), ResolveThroughPaths(context, thumb),
+                     IntegerArgument(context, piece, 3))) {
     context.ScriptError("\\l：画像にロードに失敗："_sj, track + ":" + thumb);
   }
 }
@@ -36,15 +32,16 @@ void Enable(TImageScrollBar& bar, CommandContext&, const CommandPiece&) { bar.En
 void Disable(TImageScrollBar& bar, CommandContext&, const CommandPiece&) { bar.Disable(); }
 
 void Position(TImageScrollBar& bar, CommandContext& context, const CommandPiece& piece) {
-  bar.SetPosition(Int(context, piece, 1), Int(context, piece, 2), Int(context, piece, 3));
+  bar.SetPosition(IntegerArgument(context, piece, 1), IntegerArgument(context, piece, 2),
+                  IntegerArgument(context, piece, 3));
 }
 
 void Value(TImageScrollBar& bar, CommandContext& context, const CommandPiece& piece) {
-  bar.SetValue(Int(context, piece, 1));
+  bar.SetValue(IntegerArgument(context, piece, 1));
 }
 
 void Maximum(TImageScrollBar& bar, CommandContext& context, const CommandPiece& piece) {
-  bar.SetMax(Int(context, piece, 1));
+  bar.SetMax(IntegerArgument(context, piece, 1));
 }
 
 // The track and the thumb play their sounds alike.

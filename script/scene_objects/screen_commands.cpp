@@ -10,8 +10,8 @@
 #include "script/command_context.h"
 #include "script/command_rows.h"
 #include "script/objects/object_manager.h"
-#include "script/scene_objects/scene_arguments.h"
 #include "script/script_collaborators.h"
+#include "sound/sound_channels.h"
 
 namespace nax {
 namespace {
@@ -42,7 +42,7 @@ void Transition(TNaxGraphic& screen, CommandContext& context, const CommandPiece
   } else if (mode == 0 || mode == 1 || (mode == 3 && !back)) {
     const std::string rule = TextArgument(context, line, 3);
     const int32_t depth = DepthArgument(context, line, 4);
-    const std::string found = rule.empty() ? rule : ResolveThroughPaths(context, rule);
+    const std::string found = ResolveThroughPaths(context, rule);
     if (back) {
       screen.CrossFadeBack(time, depth, found);
     } else {
@@ -82,15 +82,15 @@ void Background(TNaxGraphic& screen, CommandContext& context, const CommandPiece
 }
 
 void EffectChannel(TNaxGraphic& screen, CommandContext& context, const CommandPiece& line) {
-  const int32_t channel = IntegerArgument(context, line, 1);
-  if (!EffectChannelInRange(context, channel)) return;
-  screen.SetSoundChannels(uint8_t(channel), screen.SoundChannels()[1]);
+  if (auto channel = ChannelArgument(context, line, TSound::kEffectChannels)) {
+    screen.SetSoundChannels(uint8_t(*channel), screen.SoundChannels()[1]);
+  }
 }
 
 void LipSyncChannel(TNaxGraphic& screen, CommandContext& context, const CommandPiece& line) {
-  const int32_t channel = IntegerArgument(context, line, 1);
-  if (!StreamChannelInRange(context, channel)) return;
-  screen.SetSoundChannels(screen.SoundChannels()[0], uint8_t(channel));
+  if (auto channel = ChannelArgument(context, line, TSound::kStreamChannels)) {
+    screen.SetSoundChannels(screen.SoundChannels()[0], uint8_t(*channel));
+  }
 }
 
 void Frozen(TNaxGraphic& screen, CommandContext& context, const CommandPiece&) {
