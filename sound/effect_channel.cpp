@@ -52,7 +52,7 @@ bool TDSound::Load(std::string_view name, int32_t extra, bool force, int group) 
   return true;
 }
 
-bool TDSound::LoadFromMemory(const MemoryStream& samples, bool force, int group,
+bool TDSound::LoadFromMemory(std::span<const int16_t> samples, bool force, int group,
                              std::string_view name) {
   // Sounds of animations are not held back by a fast-forward: nothing plays then anyway.
   if (context_.recording) return true;
@@ -63,11 +63,9 @@ bool TDSound::LoadFromMemory(const MemoryStream& samples, bool force, int group,
   }
   Clear();
   record_.group = group;
-  const size_t frames = samples.Size() / TOggData::kBytesPerFrame;
+  const size_t frames = samples.size() / 2;
   auto wave = std::make_shared<TVelSDWaveData>();
-  wave->samples.resize(frames * 2);
-  MemoryStream source(samples.Bytes());
-  source.Read(wave->samples.data(), frames * TOggData::kBytesPerFrame);
+  wave->samples.assign(samples.begin(), samples.begin() + std::ptrdiff_t(frames * 2));
   wave->soundFrames = frames;
   if (!Install(std::move(wave))) return false;
   record_.name = StoredSoundName(name);

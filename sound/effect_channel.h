@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "data/memory_stream.h"
@@ -18,8 +19,10 @@ class TDSound {
   TDSound(SoundContext& context, int channel) : context_(context), channel_(channel) {}
 
   bool Load(std::string_view name, int32_t extra, bool force, int group);
-  // Raw 44100 Hz 16-bit stereo samples (an animation's sound).
-  bool LoadFromMemory(const MemoryStream& samples, bool force, int group, std::string_view name);
+  // Decoded 44100 Hz stereo samples, interleaved (an animation's sound); a last half frame
+  // is left out.
+  bool LoadFromMemory(std::span<const int16_t> samples, bool force, int group,
+                      std::string_view name);
   void Play(bool looped, int32_t startMs);
   void Stop();
   void SetVolume(int volume);

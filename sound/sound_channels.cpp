@@ -134,8 +134,8 @@ bool TSound::LoadEffect(int channel, std::string_view name, int32_t extra, bool 
   return effect && effect->Load(name, extra, force, group);
 }
 
-bool TSound::LoadEffectFromMemory(int channel, const MemoryStream& samples, bool force, int group,
-                                  std::string_view name) {
+bool TSound::LoadEffectFromMemory(int channel, std::span<const int16_t> samples, bool force,
+                                  int group, std::string_view name) {
   TDSound* effect = Effect(channel);
   return effect && effect->LoadFromMemory(samples, force, group, name);
 }

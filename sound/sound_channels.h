@@ -77,7 +77,7 @@ class TSound {
 
   // Effect channels.
   bool LoadEffect(int channel, std::string_view name, int32_t extra, bool force, int group);
-  bool LoadEffectFromMemory(int channel, const MemoryStream& samples, bool force, int group,
+  bool LoadEffectFromMemory(int channel, std::span<const int16_t> samples, bool force, int group,
                             std::string_view name);
   void PlayEffect(int channel, bool looped, int32_t startMs);
   void StopEffect(int channel);

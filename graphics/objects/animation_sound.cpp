@@ -1,9 +1,5 @@
 #include "graphics/objects/animation_sound.h"
 
-#include <cstdint>
-#include <vector>
-
-#include "data/memory_stream.h"
 #include "sound/sound_channels.h"
 
 namespace nax {
@@ -16,9 +12,7 @@ constexpr int kBothSides = 2;
 
 void AnimationSoundChannels::LoadEffect(int channel, const WaveSamples& samples,
                                         std::string_view name) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(samples.data());
-  const MemoryStream stream(std::vector<uint8_t>(bytes, bytes + samples.size() * sizeof(int16_t)));
-  sound_.LoadEffectFromMemory(channel, stream, false, kEffectGroup, name);
+  sound_.LoadEffectFromMemory(channel, samples, false, kEffectGroup, name);
 }
 
 void AnimationSoundChannels::SetVolume(int channel, int volume) {

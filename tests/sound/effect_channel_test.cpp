@@ -141,8 +141,7 @@ TEST(TDSound, LoadingKeepsTheSameNameUnlessForcedAndFailsCleanly) {
   EXPECT_EQ(s.EffectState(kChannel), kSoundStopped);  // decoded again
   EXPECT_EQ(s.EffectVolume(kChannel), 255);
   // Not one whole frame: refused, the channel left empty.
-  EXPECT_FALSE(
-      s.LoadEffectFromMemory(kChannel, MemoryStream(std::string("\1\2\3", 3)), true, 2, "m"));
+  EXPECT_FALSE(s.LoadEffectFromMemory(kChannel, std::vector<int16_t>{0x0201}, true, 2, "m"));
   EXPECT_EQ(s.EffectState(kChannel), kSoundEmpty);
   EXPECT_EQ(s.MemoryInUse(), 16u * 16384u);  // only the stream decoders' buffers
 }
@@ -171,10 +170,10 @@ TEST(TDSound, ForcedDirectSoundModeLoadsSilently) {
 TEST(TDSound, MemorySoundsPlayTheirRawSamples) {
   std::vector<int16_t> samples;
   for (int i = 0; i < 4000; ++i) samples.push_back(int16_t(i * 7 - 14000));
-  MemoryStream stream(
-      std::string(reinterpret_cast<const char*>(samples.data()), samples.size() * 2 + 1));
+  std::vector<int16_t> withHalfFrame = samples;
+  withHalfFrame.push_back(1234);  // a left sample without its right one is left out
   EffectRun run;
-  ASSERT_TRUE(run.s().LoadEffectFromMemory(kChannel, stream, false, kEffectGroup, "anim"));
+  ASSERT_TRUE(run.s().LoadEffectFromMemory(kChannel, withHalfFrame, false, kEffectGroup, "anim"));
   run.s().PlayEffect(kChannel, true, 0);
   run.Advance(100);
   const std::vector<int16_t> played = run.Finish();

@@ -120,8 +120,7 @@ TEST(TSound, SavingWritesEveryChannelAndLoadingResumesWhatWasPlaying) {
     ASSERT_TRUE(s.LoadEffect(0, "short.ogg", 0, false, 2));
     ASSERT_TRUE(s.LoadEffect(1, "long.ogg", 0, false, 2));
     ASSERT_TRUE(s.LoadEffect(3, "short.ogg", 0, false, 2));
-    ASSERT_TRUE(
-        s.LoadEffectFromMemory(4, MemoryStream(std::string(400000, '\1')), false, 2, "anim"));
+    ASSERT_TRUE(s.LoadEffectFromMemory(4, std::vector<int16_t>(200000, 0x0101), false, 2, "anim"));
     for (int channel : {0, 1, 4}) s.PlayEffect(channel, false, 0);
     s.PlayEffect(3, true, 0);
     run.Advance(300);
