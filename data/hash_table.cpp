@@ -89,6 +89,13 @@ bool THashTable::Get(std::string_view key, std::span<uint8_t> buffer) const {
   return true;
 }
 
+std::span<uint8_t> THashTable::ValueBytes(std::string_view key) {
+  const uint32_t index = Find(text::ToLower(key));
+  if (index == kNoEntry) return {};
+  const Entry& entry = entries_[index];
+  return std::span<uint8_t>(store_).subspan(size_t(entry.offset), size_t(entry.length));
+}
+
 std::vector<std::string> THashTable::Keys() const {
   std::vector<std::string> keys;
   keys.reserve(entries_.size());

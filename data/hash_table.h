@@ -49,6 +49,9 @@ class THashTable {
   // True when the key exists; then copies its value into `buffer`, as much as fits, and
   // zero-fills what the value does not cover.
   bool Get(std::string_view key, std::span<uint8_t> buffer = {}) const;
+  // The bytes the key's value occupies, to read or overwrite in place (a value's slot may
+  // be longer than the value last put); empty when the key does not exist.
+  std::span<uint8_t> ValueBytes(std::string_view key);
   // Every key (lowered), bucket by bucket.
   std::vector<std::string> Keys() const;
   void Clear();

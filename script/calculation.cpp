@@ -36,24 +36,6 @@ size_t StoreSlot(StoreId id) { return static_cast<size_t>(id) - 1; }
 
 bool IsSign(char c) { return c == '+' || c == '-' || c == '^'; }
 
-bool StartsNumber(char c) { return (c >= '0' && c <= '9') || c == '$' || c == '+' || c == '-'; }
-
-// The text up to the next double quote; "'''" inside stands for a double quote.
-ScriptValue StringLiteral(std::string_view token) {
-  std::string_view content = token.substr(1);
-  content = content.substr(0, content.find('"'));
-  std::string text;
-  for (size_t pos = 0; pos < content.size();) {
-    if (content.substr(pos, 3) == "'''") {
-      text += '"';
-      pos += 3;
-    } else {
-      text += content[pos++];
-    }
-  }
-  return ScriptValue::String(std::move(text));
-}
-
 // "-" negates and "^" inverts an integer (wrapping); strings are left as they are.
 ScriptValue ApplySign(char sign, ScriptValue value) {
   if (value.kind != ValueKind::kInteger || sign == '+') return value;
@@ -116,7 +98,8 @@ ScriptValue TNaxCalculation::Evaluate(std::string_view expression, int32_t scope
   std::string_view trimmed = text::Trim(expression);
   if (trimmed.empty()) return {ValueKind::kInteger, 0, {}};
   if (!IsSingleOperand(expression)) return EvaluateTokens(expression, scope);
-  ScriptValue value = ResolveToken(trimmed, scope);
+  const std::shared_ptr<const OperandForm> form = operands_.Get(trimmed, ReadOperandForm);
+  ScriptValue value = ResolveOperand(*form, trimmed, scope);
   if (value.IsError()) reporter_.Report(ErrorOperand());
   return value;
 }
@@ -156,7 +139,7 @@ ScriptValue TNaxCalculation::RunPostfix(const std::vector<ExpressionToken>& post
   TValueStack stack(stacks_[level]);
   for (const ExpressionToken& token : postfix) {
     if (!token.isOperator) {
-      stack.PushToken(token.operand);
+      stack.PushToken(token);
       continue;
     }
     if (!stack.HasOperands()) break;
@@ -179,16 +162,23 @@ ScriptValue TNaxCalculation::RunPostfix(const std::vector<ExpressionToken>& post
 
 ScriptValue TNaxCalculation::Resolved(TValueStack::Entry& entry, int32_t scope) {
   if (!entry.token) return std::move(entry.value);
-  return ResolveToken(*entry.token, scope);
+  return ResolveOperand(entry.token->form, entry.token->operand, scope);
 }
 
 ScriptValue TNaxCalculation::ResolveToken(std::string_view token, int32_t scope) {
+  return ResolveOperand(ReadOperandForm(token), token, scope);
+}
+
+ScriptValue TNaxCalculation::ResolveOperand(const OperandForm& form, std::string_view token,
+                                            int32_t scope) {
   token = text::Trim(token);
-  if (!token.empty() && token[0] == '"') return StringLiteral(token);
-  if (!token.empty() && StartsNumber(token[0])) {
-    if (auto number = ReadNumberLiteral(token)) {
-      return {ValueKind::kInteger, *number, std::string(token)};
-    }
+  switch (form.kind) {
+    case OperandForm::Kind::kLiteral:
+      return form.literal;
+    case OperandForm::Kind::kVariable:
+      return ReadVariable(form, token, scope);
+    case OperandForm::Kind::kOther:
+      break;
   }
   char sign = '+';
   std::string_view body = token;
@@ -199,15 +189,17 @@ ScriptValue TNaxCalculation::ResolveToken(std::string_view token, int32_t scope)
   if (body.size() >= 2 && body.front() == '(' && body.back() == ')') {
     return ApplySign(sign, Evaluate(body.substr(1, body.size() - 2), scope));
   }
-  return ApplySign(sign, ReadVariable(body, token, scope));
+  return ApplySign(sign, ReadVariable(VariableForm(body), token, scope));
 }
 
 ScriptValue TNaxCalculation::ApplyAssignment(const TValueStack::Entry& left,
                                              TValueStack::Entry& right, int32_t scope) {
-  if (!left.token || !IsAssignableToken(*left.token)) return ScriptValue::Error();
+  if (!left.token || !IsAssignableToken(left.token->operand)) return ScriptValue::Error();
   const ScriptValue value = Resolved(right, scope);
   if (value.IsError()) return ScriptValue::Error();
-  if (!WriteVariable(*left.token, scope, value)) return ScriptValue::Error();
+  if (!WriteVariable(left.token->form, left.token->operand, scope, value)) {
+    return ScriptValue::Error();
+  }
   return ScriptValue::Integer(1);
 }
 
@@ -222,6 +214,19 @@ TNaxCalculation::Located TNaxCalculation::Locate(std::string_view name, int32_t 
     if (TValueData* variable = FindInStore(id, name, scope)) return {&Store(id), variable};
   }
   return {};
+}
+
+TValueData* TNaxCalculation::LocateReferenced(const OperandForm& form, int32_t scope) {
+  if (form.kind != OperandForm::Kind::kVariable) return nullptr;
+  const std::array<uint64_t, 3> generations{Store(StoreId::kLocal).Generation(),
+                                            Store(StoreId::kGlobal).Generation(),
+                                            Store(StoreId::kShared).Generation()};
+  OperandForm::Lookup& lookup = form.lookup;
+  if (lookup.variable && lookup.scope == scope && lookup.generations == generations) {
+    return lookup.variable;
+  }
+  lookup = {scope, generations, Locate(form.reference.name, scope).variable};
+  return lookup.variable;
 }
 
 TValueData* TNaxCalculation::FindVariable(std::string_view name, int32_t scope) {
@@ -269,36 +274,35 @@ bool TNaxCalculation::WriteChecked(TValueData& variable, int64_t index, std::str
   return true;
 }
 
-ScriptValue TNaxCalculation::ReadVariable(std::string_view referenceText, std::string_view token,
+ScriptValue TNaxCalculation::ReadVariable(const OperandForm& form, std::string_view token,
                                           int32_t scope) {
-  auto reference = ParseVariableReference(referenceText);
-  TValueData* variable = reference ? Locate(reference->name, scope).variable : nullptr;
+  TValueData* variable = LocateReferenced(form, scope);
   if (!variable) {
     reporter_.Report(UndefinedVariable(), token);
     return ScriptValue::Error();
   }
   ScriptValue value;
-  auto index = ElementIndex(*variable, *reference, scope);
-  if (!ReadChecked(*variable, index.value_or(-1), reference->name, value, false)) {
+  auto index = ElementIndex(*variable, form.reference, scope);
+  if (!ReadChecked(*variable, index.value_or(-1), form.reference.name, value, false)) {
     return ScriptValue::Error();
   }
   return value;
 }
 
-bool TNaxCalculation::WriteVariable(std::string_view referenceText, int32_t scope,
-                                    const ScriptValue& value) {
-  auto reference = ParseVariableReference(referenceText);
-  TValueData* variable = reference ? Locate(reference->name, scope).variable : nullptr;
+bool TNaxCalculation::WriteVariable(const OperandForm& form, std::string_view referenceText,
+                                    int32_t scope, const ScriptValue& value) {
+  TValueData* variable = LocateReferenced(form, scope);
   if (!variable) {
-    reporter_.Report(UndefinedVariable(), reference ? reference->name : referenceText);
+    const bool parsed = form.kind == OperandForm::Kind::kVariable;
+    reporter_.Report(UndefinedVariable(), parsed ? form.reference.name : referenceText);
     return false;
   }
-  auto index = ElementIndex(*variable, *reference, scope);
-  return WriteChecked(*variable, index.value_or(-1), reference->name, value, false);
+  auto index = ElementIndex(*variable, form.reference, scope);
+  return WriteChecked(*variable, index.value_or(-1), form.reference.name, value, false);
 }
 
 bool TNaxCalculation::Assign(std::string_view name, int32_t scope, const ScriptValue& value) {
-  return WriteVariable(name, scope, value);
+  return WriteVariable(ReadOperandForm(name), name, scope, value);
 }
 
 bool TNaxCalculation::Declare(std::string_view nameWithSizes, std::string_view typeName,

@@ -114,14 +114,19 @@ class TNaxCalculation {
   };
   Located Locate(std::string_view name, int32_t scope);
   TValueData* FindInStore(StoreId store, std::string_view name, int32_t scope);
+  // The variable a reference names, remembered in the form while the stores keep their
+  // variables; null for a form that is no reference.
+  TValueData* LocateReferenced(const OperandForm& form, int32_t scope);
 
   ScriptValue EvaluateTokens(std::string_view expression, int32_t scope);
   ScriptValue RunPostfix(const std::vector<ExpressionToken>& postfix, int32_t scope);
   ScriptValue Resolved(TValueStack::Entry& entry, int32_t scope);
   ScriptValue ApplyAssignment(const TValueStack::Entry& left, TValueStack::Entry& right,
                               int32_t scope);
-  ScriptValue ReadVariable(std::string_view reference, std::string_view token, int32_t scope);
-  bool WriteVariable(std::string_view reference, int32_t scope, const ScriptValue& value);
+  ScriptValue ResolveOperand(const OperandForm& form, std::string_view token, int32_t scope);
+  ScriptValue ReadVariable(const OperandForm& form, std::string_view token, int32_t scope);
+  bool WriteVariable(const OperandForm& form, std::string_view referenceText, int32_t scope,
+                     const ScriptValue& value);
   // The element index of the reference's bracket items, or nothing when it has more than
   // four of them.
   std::optional<int64_t> ElementIndex(const TValueData& variable,
@@ -134,6 +139,8 @@ class TNaxCalculation {
   ScriptErrorReporter reporter_;
   // Tokens in postfix order (as long as cutting found no error), by expression text.
   PreparedTexts<TokenizedExpression> expressions_;
+  // Expressions of one operand, by their trimmed text.
+  PreparedTexts<OperandForm> operands_;
   std::array<TValue, 3> ownStores_;
   std::array<TValue*, 3> stores_;
   // The value stacks of the evaluations under way, one per nesting level, kept between

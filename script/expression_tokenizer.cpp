@@ -94,13 +94,14 @@ class Tokenizer {
       return;
     }
     FlushOperand();
-    result_.tokens.push_back({true, spelling->op, {}});
+    result_.tokens.push_back({true, spelling->op, {}, {}});
     pos_ += spelling->spelling.size();
   }
 
   void FlushOperand() {
     if (current_.empty()) return;
-    result_.tokens.push_back({false, Operator::kAdd, std::move(current_)});
+    OperandForm form = ReadOperandForm(current_);
+    result_.tokens.push_back({false, Operator::kAdd, std::move(current_), std::move(form)});
     current_.clear();
   }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "script/operand_form.h"
+
 namespace nax {
 
 enum class Operator : uint8_t {
@@ -39,6 +41,7 @@ struct ExpressionToken {
   bool isOperator = false;
   Operator op = Operator::kAdd;
   std::string operand;
+  OperandForm form;  // of the operand, read when the token is cut
 };
 
 // An increment ("++") or decrement ("--") written after an operand.

@@ -40,7 +40,7 @@ TNaxScript::TNaxScript(const DataLookup& data, ErrorLog& log,
       calculation_(log) {
   reader_.SetRegExp(collaborators_.regexp);
   reader_.SetLineRewriter(collaborators_.lineRewriter);
-  reader_.lineEntered = [this](const std::string& fileAndLabel, int32_t offset) {
+  reader_.lineEntered = [this](std::string_view fileAndLabel, int32_t offset) {
     LineEntered(fileAndLabel, offset);
   };
   calculation_.SetObjectCallbacks(this);

@@ -255,7 +255,7 @@ class TNaxScript : public CommandContext, private ObjectCallbacks {
   bool Dispatch(const CommandPiece& line);
   bool ExecuteOnScopeObjects(const CommandPiece& line);
   // Read-text tracking.
-  void LineEntered(const std::string& fileAndLabel, int32_t offset);
+  void LineEntered(std::string_view fileAndLabel, int32_t offset);
   bool PositionAlreadyRead() const;
   // Runs to a line.
   void CheckDebugRunTarget();

@@ -66,7 +66,7 @@ void TNaxScript::DriveReadModes() {
   }
 }
 
-void TNaxScript::LineEntered(const std::string& fileAndLabel, int32_t offset) {
+void TNaxScript::LineEntered(std::string_view fileAndLabel, int32_t offset) {
   TLabelLog& log = *collaborators_.readLog;
   // While recording is stopped, text is still told apart as read or not.
   const bool unread =

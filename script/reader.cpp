@@ -45,7 +45,7 @@ void TNaxReader::ForgetPosition() {
   lineInLabel_ = 0;
   currentLine_ = -1;
   column_ = 0;
-  lineText_.clear();
+  lineText_ = {};
 }
 
 bool TNaxReader::LoadFile(std::string_view requested, bool force) {
@@ -53,6 +53,7 @@ bool TNaxReader::LoadFile(std::string_view requested, bool force) {
   const std::string name(requested);  // the caller may pass the name this load clears
   lines_.clear();
   labels_.clear();
+  IndexLabels();
   ForgetPosition();
   // Cleared first, so that a failed load never leaves a name that a later load would
   // take for the file already being there.
@@ -64,6 +65,7 @@ bool TNaxReader::LoadFile(std::string_view requested, bool force) {
   const bool loaded = loader.Load(name);
   lines_ = std::move(loader.Lines());
   labels_ = std::move(loader.Labels());
+  IndexLabels();
   if (loader.RecordedCount() >= ScriptFileLoader::kMaxRecordedFiles) {
     ReportLoadProblem("インクルードファイルの無限循環エラーです。"_sj);
     return false;
@@ -91,15 +93,17 @@ void TNaxReader::ReportDuplicateLabels() {
   }
 }
 
+// Also starts the kept lines afresh: they belong to the lines just replaced.
+void TNaxReader::IndexLabels() {
+  labelIndex_.Clear();
+  for (const LabelEntry& label : labels_) labelIndex_.Add(label.name, 0, &label);
+  keptLines_.assign(lines_.size(), {});
+}
+
 // ---- Moving ----
 
 const LabelEntry* TNaxReader::FindLabel(std::string_view label) const {
-  const std::string name = text::ToLower(text::Trim(label));
-  const uint32_t hash = text::NameHash(name);
-  for (const LabelEntry& entry : labels_) {
-    if (entry.hash == hash && entry.name == name) return &entry;
-  }
-  return nullptr;
+  return labelIndex_.Find(text::Trim(label));
 }
 
 const LabelEntry* TNaxReader::CurrentLabel() const {
@@ -121,15 +125,36 @@ bool TNaxReader::GoToLabel(std::string_view label, int32_t offset, int32_t colum
 }
 
 bool TNaxReader::GoToLine(int32_t index, int32_t column) {
-  lineText_.clear();
+  lineText_ = {};
   if (index < 0 || static_cast<size_t>(index) >= lines_.size()) return false;
   const LabelEntry* label = CurrentLabel();
   const bool notify = !(label && label->raw);
-  if (notify && label && lineEntered) lineEntered(label->file + label->name, lineInLabel_);
+  if (notify && label && lineEntered) lineEntered(label->readKey, lineInLabel_);
   currentLine_ = index;
   column_ = std::max(column, 0);
-  lineText_ = notify ? PrepareLine(lines_[index]) : lines_[index];
+  lineText_ = notify ? PreparedLine(index) : std::string_view(lines_[index]);
   return true;
+}
+
+bool TNaxReader::PreparedLinesKept() const {
+  if (!replacementsOn_) return true;
+  if (rewriter_ && rewriter_->IsLoaded()) return false;
+  return !regexp_ ||
+         std::none_of(replacements_.Entries().begin(), replacements_.Entries().end(),
+                      [](const ReplacementEntry& e) { return e.kind != kReplacePlain; });
+}
+
+std::string_view TNaxReader::PreparedLine(int32_t index) {
+  if (!PreparedLinesKept()) {
+    enteredLine_ = PrepareLine(lines_[index]);
+    return enteredLine_;
+  }
+  KeptLine& kept = keptLines_[index];
+  if (kept.version != settingsVersion_) {
+    kept.text = PrepareLine(lines_[index]);
+    kept.version = settingsVersion_;
+  }
+  return kept.text;
 }
 
 std::string TNaxReader::PrepareLine(std::string text) const {
@@ -178,14 +203,14 @@ size_t TNaxReader::PieceEnd() const {
   return lineText_.size();
 }
 
-std::string TNaxReader::NextPiece() {
+std::string_view TNaxReader::NextPiece() {
   if (lines_.empty()) return {};
   RememberPosition(saved_);
   if (static_cast<size_t>(column_) >= lineText_.size()) NextLine();
   if (lineText_.empty()) return {};
   const size_t start = static_cast<size_t>(column_);
   const size_t end = PieceEnd();
-  std::string piece(text::Trim(std::string_view(lineText_).substr(start, end - start)));
+  const std::string_view piece = text::Trim(lineText_.substr(start, end - start));
   column_ = static_cast<int32_t>(end);
   if (piece.size() > 1 && piece.starts_with("@@")) {
     const LabelEntry* label = FindLabel(piece);
@@ -240,6 +265,7 @@ bool TNaxReader::Rewind() { return ReturnTo(saved_); }
 void TNaxReader::Reset() {
   lines_.clear();
   labels_.clear();
+  IndexLabels();
   ForgetPosition();
   fileName_.clear();
   saved_ = {};
@@ -248,6 +274,7 @@ void TNaxReader::Reset() {
 }
 
 void TNaxReader::ResetReplacements() {
+  SettingsChanged();
   replacements_.Clear();
   replacementsOn_ = true;
   textPrefix_.clear();
@@ -255,10 +282,12 @@ void TNaxReader::ResetReplacements() {
 }
 
 void TNaxReader::SetTextPrefix(std::string_view prefix) {
+  SettingsChanged();
   textPrefix_ = std::string(text::CutToBytes(prefix, kMaxNameBytes));
 }
 
 void TNaxReader::SetEmptyLineText(std::string_view text) {
+  SettingsChanged();
   emptyLineText_ = std::string(text::CutToBytes(text, kMaxNameBytes));
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/name_index.h"
 #include "script/reader_preprocess.h"
 #include "script/replacement_table.h"
 
@@ -31,13 +32,19 @@ class TNaxReader {
   TNaxReader(const DataLookup& data, ErrorLog& log);
 
   // The expression object for replacement kinds 1-4 (they do nothing without it).
-  void SetRegExp(TBRegExp* regexp) { regexp_ = regexp; }
+  void SetRegExp(TBRegExp* regexp) {
+    regexp_ = regexp;
+    SettingsChanged();
+  }
   // The game's line-rewriting plug-in, used while it is loaded and replacements are on.
-  void SetLineRewriter(const TScriptReplaceDLL* rewriter) { rewriter_ = rewriter; }
+  void SetLineRewriter(const TScriptReplaceDLL* rewriter) {
+    rewriter_ = rewriter;
+    SettingsChanged();
+  }
 
   // Read-text notification: called with the label's file followed by its name, and the
   // line offset within the label, for every line entered under a label that is not raw.
-  std::function<void(const std::string& fileAndLabel, int32_t offset)> lineEntered;
+  std::function<void(std::string_view fileAndLabel, int32_t offset)> lineEntered;
 
   // ---- Loading and moving ----
   // Without `force`, asking for the loaded file (ignoring case) does nothing. Any load
@@ -56,7 +63,8 @@ class TNaxReader {
   // The text from the column up to the second backslash outside braces and quotes,
   // trimmed; moves to the next line first when the column reached the end of the line.
   // Empty for an empty line and past the end. A label piece makes that label current.
-  std::string NextPiece();
+  // The text lives in the reader until it enters another line or loads.
+  std::string_view NextPiece();
 
   // "file label(N行,M桁)" for error messages and the debugger; "EOF" without a label.
   std::string PositionText() const;
@@ -82,7 +90,7 @@ class TNaxReader {
   int32_t LineInLabel() const { return lineInLabel_; }
   int32_t Column() const { return column_; }
   int32_t CurrentLine() const { return currentLine_; }
-  const std::string& LineText() const { return lineText_; }
+  std::string_view LineText() const { return lineText_; }
   const std::vector<std::string>& Lines() const { return lines_; }
   const std::vector<LabelEntry>& Labels() const { return labels_; }
   // The label's entry (first of its name), or null.
@@ -98,11 +106,21 @@ class TNaxReader {
   // ---- Replacements (the replacement object's commands) ----
   void SetReplacement(std::string from, std::string to, int32_t kind) {
     replacements_.Set(std::move(from), std::move(to), kind);
+    SettingsChanged();
   }
-  bool RemoveReplacement(std::string_view from) { return replacements_.Remove(from); }
-  void ClearReplacements() { replacements_.Clear(); }
+  bool RemoveReplacement(std::string_view from) {
+    SettingsChanged();
+    return replacements_.Remove(from);
+  }
+  void ClearReplacements() {
+    replacements_.Clear();
+    SettingsChanged();
+  }
   const ReplacementTable& Replacements() const { return replacements_; }
-  void SetReplacementsOn(bool on) { replacementsOn_ = on; }
+  void SetReplacementsOn(bool on) {
+    replacementsOn_ = on;
+    SettingsChanged();
+  }
   bool ReplacementsOn() const { return replacementsOn_; }
   void SetTextPrefix(std::string_view prefix);
   const std::string& TextPrefix() const { return textPrefix_; }
@@ -132,6 +150,11 @@ class TNaxReader {
   void ReportDuplicateLabels();
   void ForgetPosition();
   std::string PrepareLine(std::string text) const;
+  // The line as entered, from the prepared lines while they can be kept.
+  std::string_view PreparedLine(int32_t index);
+  bool PreparedLinesKept() const;
+  void SettingsChanged() { ++settingsVersion_; }
+  void IndexLabels();
   size_t PieceEnd() const;
   void RememberPosition(Position& position) const;
   bool ReturnTo(const Position& position);
@@ -143,11 +166,13 @@ class TNaxReader {
 
   std::vector<std::string> lines_;
   std::vector<LabelEntry> labels_;
+  NameIndex<const LabelEntry> labelIndex_;  // the first label of each name
   int32_t currentLabel_ = -1;
   int32_t lineInLabel_ = 0;
   int32_t currentLine_ = -1;
   int32_t column_ = 0;
-  std::string lineText_;
+  std::string_view lineText_;  // a prepared line, the raw line or enteredLine_
+  std::string enteredLine_;    // a line prepared on entering that cannot be kept
   std::string fileName_;
   Position saved_;  // where the last piece was taken
 
@@ -155,6 +180,17 @@ class TNaxReader {
   std::string textPrefix_;
   std::string emptyLineText_;
   ReplacementTable replacements_;
+
+  // A loop enters the same lines again and again. A line's prepared text is kept while it
+  // depends on nothing but the line and the settings above: not while the line-rewriting
+  // plug-in or a regular-expression replacement takes part, whose results the reader
+  // cannot see change. Any change of those settings makes every kept line stale.
+  struct KeptLine {
+    uint64_t version = 0;  // settingsVersion_ when prepared; 0: never
+    std::string text;
+  };
+  std::vector<KeptLine> keptLines_;
+  uint64_t settingsVersion_ = 1;
 };
 
 }  // namespace nax

@@ -110,9 +110,9 @@ void ScriptFileLoader::AddLine(std::string_view name, int32_t fileLine, std::str
   if (trimmed.size() > 1 && trimmed.starts_with("@@")) {
     LabelEntry label;
     label.name = text::ToLower(trimmed);
-    label.hash = text::NameHash(label.name);
     label.start = static_cast<int32_t>(lines_.size());
     label.file = text::ToLower(name);
+    label.readKey = label.file + label.name;
     label.fileLine = fileLine;
     label.raw = trimmed.size() > 2 && trimmed[2] == '!';
     labels_.push_back(std::move(label));

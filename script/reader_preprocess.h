@@ -15,9 +15,9 @@ class DataLookup;
 
 struct LabelEntry {
   std::string name;      // the trimmed label line, lowercased, "@@" included
-  uint32_t hash = 0;     // text::NameHash of the name
   int32_t start = 0;     // index of the label line in the flat list
   std::string file;      // lowercased name of the file holding the label
+  std::string readKey;   // file then name: the label's key in the read-text log
   int32_t fileLine = 0;  // 0-based line of the label within that file
   bool raw = false;      // "@@!" labels: no replacements, prefix or read notification
 };

@@ -43,9 +43,9 @@ struct ReaderRecord {
 }  // namespace
 
 void TNaxReader::Save(MemoryStream& stream) const {
-  ReaderRecord record{fileName_,      CurrentLabelName(), lineInLabel_,
-                      column_,        replacementsOn_,    textPrefix_,
-                      emptyLineText_, lineText_,          replacements_.Entries()};
+  ReaderRecord record{fileName_,      CurrentLabelName(),     lineInLabel_,
+                      column_,        replacementsOn_,        textPrefix_,
+                      emptyLineText_, std::string(lineText_), replacements_.Entries()};
   SaveRecord(record, stream);
 }
 
@@ -54,6 +54,7 @@ bool TNaxReader::Load(MemoryStream& stream) {
   if (!LoadRecord(record, stream)) return false;
 
   if (record.file.empty()) Reset();
+  SettingsChanged();
   replacementsOn_ = record.replacementsOn;
   SetTextPrefix(record.prefix);
   SetEmptyLineText(record.emptyLine);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "script/expression_tokenizer.h"
 #include "script/objects/value.h"
 
 namespace nax {
@@ -18,9 +19,9 @@ class TValueStack {
  public:
   static constexpr size_t kCapacity = 128;
 
-  // A token not yet looked up (the text lives in the run's postfix form), or a value.
+  // A token not yet looked up (it lives in the run's postfix form), or a value.
   struct Entry {
-    const std::string* token = nullptr;
+    const ExpressionToken* token = nullptr;
     ScriptValue value;
   };
 
@@ -32,7 +33,7 @@ class TValueStack {
   TValueStack(const TValueStack&) = delete;
   TValueStack& operator=(const TValueStack&) = delete;
 
-  void PushToken(const std::string& token) {
+  void PushToken(const ExpressionToken& token) {
     if (entries_.size() < kCapacity) entries_.push_back({&token, {}});
   }
 

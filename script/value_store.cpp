@@ -1,6 +1,7 @@
 #include "script/value_store.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "data/memory_stream.h"
 #include "data/serializer.h"
@@ -20,6 +21,12 @@ TValueData::TValueData(int32_t scope, int16_t flags, std::unique_ptr<TValueArray
       flags_(flags),
       hash_(text::NameHash(array->Name())),
       array_(std::move(array)) {}
+
+void TValue::Changed() {
+  // Numbered across every store, so no two states of any stores share a number.
+  static std::atomic<uint64_t> counter{0};
+  generation_ = ++counter;
+}
 
 TValueData* TValue::Find(std::string_view name, int32_t scope) const {
   return Index().Find(name, scope);
@@ -46,6 +53,7 @@ TValueData* TValue::Declare(const Declaration& declaration) {
   if (variables_.size() == variables_.capacity()) variables_.reserve(variables_.size() + 64);
   variables_.push_back(std::move(variable));
   index_.Add(added->Name(), added->Scope(), added);
+  Changed();
   // Objects are made only once the variable is in the store, so a callback that looks
   // the variable up finds it.
   added->Array().Reshape(declaration.dimensions);
@@ -61,6 +69,7 @@ void TValue::Remove(const TValueData* variable) {
   std::unique_ptr<TValueData> removed = std::move(*it);
   variables_.erase(it);
   index_.Remove(removed->Name(), removed->Scope(), removed.get());
+  Changed();
   Release(*removed);
 }
 
@@ -71,6 +80,7 @@ void TValue::DropScopesAbove(int32_t scope) {
                             [&](const auto& variable) { return variable->Scope() <= scope; });
   std::move(keep, variables_.end(), std::back_inserter(dropped));
   variables_.erase(keep, variables_.end());
+  if (!dropped.empty()) Changed();
   for (auto& variable : dropped) {
     index_.Remove(variable->Name(), variable->Scope(), variable.get());
     Release(*variable);
@@ -81,6 +91,7 @@ void TValue::Clear() {
   std::vector<std::unique_ptr<TValueData>> dropped = std::move(variables_);
   variables_.clear();
   index_.Clear();
+  Changed();
   for (auto& variable : dropped) Release(*variable);
 }
 
@@ -116,7 +127,9 @@ void TValue::SyncVariable(Serializer& s, TValueData* variable) {
   if (!s.Ok() || kind >= kNoArray) return;
   auto array = TValueArrayCustom::Make(static_cast<ElementKind>(kind), {}, Services());
   array->Sync(s);
-  if (s.Ok()) variables_.push_back(std::make_unique<TValueData>(scope, flags, std::move(array)));
+  if (!s.Ok()) return;
+  variables_.push_back(std::make_unique<TValueData>(scope, flags, std::move(array)));
+  Changed();
 }
 
 }  // namespace nax

@@ -32,7 +32,7 @@ void Configure(nax::TNaxReader& reader, Game& game) {
   reader.SetReplacement("/,/", "\\p,", nax::kReplaceSplitJoin);
   reader.SetTextPrefix("\\t,");
   reader.SetEmptyLineText("e");
-  reader.lineEntered = [](const std::string&, int32_t) {};
+  reader.lineEntered = [](std::string_view, int32_t) {};
 }
 
 void ReadEverything(nax::TNaxReader& reader, size_t budget) {

@@ -6,6 +6,7 @@
 #include <climits>
 #include <optional>
 
+#include "data/memory_stream.h"
 #include "engine/error_log.h"
 #include "tests/script/fake_objects.h"
 #include "tests/script/script_errors.h"
@@ -231,6 +232,38 @@ TEST_F(CalculationTest, LooksUpLocalThenGlobalThenShared) {
   EXPECT_EQ(calc.Evaluate("v", 1).integer, 2);  // locals are seen only at their own depth
   calc.DropScopesAbove(1);
   EXPECT_EQ(calc.Evaluate("v", 2).integer, 2);
+  EXPECT_TRUE(Errors().empty());
+}
+
+// Expressions remember the variables they found; whatever changes the stores is seen.
+TEST_F(CalculationTest, RememberedVariablesFollowEveryChangeOfTheStores) {
+  Declare("v", ElementKind::kInteger);
+  calc.AssignInt("v", 0, 1);
+  EXPECT_EQ(calc.Evaluate("v+0", 0).integer, 1);
+  ASSERT_TRUE(calc.Delete("v", 0));
+  Declare("v", ElementKind::kInteger);
+  calc.AssignInt("v", 0, 2);
+  EXPECT_EQ(calc.Evaluate("v+0", 0).integer, 2);
+
+  Declare("v", ElementKind::kInteger, StoreId::kLocal, 1);
+  EXPECT_EQ(calc.Evaluate("v=5", 1).integer, 1);
+  EXPECT_EQ(calc.Evaluate("v+0", 0).integer, 2);
+  EXPECT_EQ(calc.Evaluate("v+0", 1).integer, 5);
+
+  MemoryStream saved;
+  calc.SaveStore(StoreId::kGlobal, saved);
+  EXPECT_EQ(calc.Evaluate("v=3", 0).integer, 1);
+  saved.Seek(0);
+  ASSERT_TRUE(calc.LoadStore(StoreId::kGlobal, saved));  // every variable is a new one
+  EXPECT_EQ(calc.Evaluate("v+0", 0).integer, 2);
+
+  TNaxCalculation other(log);
+  other.Declare("v", "", StoreId::kShared, ElementKind::kInteger, 0, false, 255);
+  other.AssignInt("v", 0, 7);
+  calc.ReplaceStore(StoreId::kGlobal, &other.Store(StoreId::kShared));
+  EXPECT_EQ(calc.Evaluate("v+0", 0).integer, 7);
+  calc.ReplaceStore(StoreId::kGlobal, nullptr);
+  EXPECT_EQ(calc.Evaluate("v+0", 0).integer, 2);
   EXPECT_TRUE(Errors().empty());
 }
 

@@ -52,7 +52,7 @@ class ReaderTest : public testing::ScriptGameTest {
   Lines Pieces(int limit = 64) {
     Lines pieces;
     for (int i = 0; i < limit; ++i) {
-      std::string piece = reader_->NextPiece();
+      const std::string piece(reader_->NextPiece());
       if (!piece.empty()) pieces.push_back(text::Cp932ToUtf8(piece));
     }
     return pieces;
@@ -226,10 +226,41 @@ TEST_F(ReaderTest, ReplacementsSkipRawLabelsAndCanBeSwitchedOff) {
   EXPECT_TRUE(reader_->ReplacementsOn());
 }
 
+// Entered lines are kept prepared; entering one again shows every change made since.
+TEST_F(ReaderTest, LinesEnteredAgainFollowEveryChange) {
+  Script("main.s", "@@a\nab\n\n");
+  ASSERT_TRUE(reader_->JumpTo("main.s", "@@a"));
+  auto enter = [&](int32_t offset) {
+    EXPECT_TRUE(reader_->GoToLabel("@@a", offset, 0));
+    return std::string(reader_->LineText());
+  };
+  EXPECT_EQ(enter(1), "ab");
+  reader_->SetReplacement("a", "x", kReplacePlain);
+  EXPECT_EQ(enter(1), "xb");
+  reader_->SetTextPrefix("\\t,");
+  EXPECT_EQ(enter(1), "\\t,xb");
+  reader_->SetReplacementsOn(false);
+  EXPECT_EQ(enter(1), "\\t,ab");
+  reader_->SetReplacementsOn(true);
+  EXPECT_TRUE(reader_->RemoveReplacement("a"));
+  reader_->SetReplacement("b", "y", kReplacePlain);
+  EXPECT_EQ(enter(1), "\\t,ay");
+  reader_->ClearReplacements();
+  reader_->SetEmptyLineText("e");
+  EXPECT_EQ(enter(2), "\\t,e");
+  reader_->SetEmptyLineText("f");
+  EXPECT_EQ(enter(2), "\\t,f");
+  reader_->ResetReplacements();
+  EXPECT_EQ(enter(1), "ab");
+  Script("main.s", "@@a\ncd\n");
+  ASSERT_TRUE(reader_->LoadFile("main.s", true));
+  EXPECT_EQ(enter(1), "cd");
+}
+
 TEST_F(ReaderTest, EnteredLinesAreReportedOutsideRawLabels) {
   Script("main.s", "@@a\n\\x\n@@!r\n\\y\n@@b\n\\z");
   std::vector<std::pair<std::string, int32_t>> entered;
-  reader_->lineEntered = [&](const std::string& where, int32_t offset) {
+  reader_->lineEntered = [&](std::string_view where, int32_t offset) {
     entered.emplace_back(where, offset);
   };
   ASSERT_TRUE(reader_->JumpTo("main.s", "@@a"));
