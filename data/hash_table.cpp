@@ -30,6 +30,11 @@ std::optional<bool> HasCheckValues(const std::array<uint8_t, kMagicSize>& field)
   return std::nullopt;
 }
 
+// A key as asked for against a stored, lowered one; keys usually come lowered already.
+bool SameKey(std::string_view stored, std::string_view key) {
+  return stored == key || text::EqualsIgnoringCase(stored, key);
+}
+
 }  // namespace
 
 const std::string& HashTableLoadMessage(HashTableLoad result) {
@@ -90,7 +95,10 @@ bool THashTable::Get(std::string_view key, std::span<uint8_t> buffer) const {
 }
 
 std::span<uint8_t> THashTable::ValueBytes(std::string_view key) {
-  const uint32_t index = Find(text::ToLower(key));
+  // The key asked for last is asked for again and again (the reader notes every line under
+  // the same label), so it is tried first, without lowering the key.
+  const bool again = lastFound_ < entries_.size() && SameKey(entries_[lastFound_].key, key);
+  const uint32_t index = again ? lastFound_ : Find(text::ToLower(key));
   if (index == kNoEntry) return {};
   const Entry& entry = entries_[index];
   return std::span<uint8_t>(store_).subspan(size_t(entry.offset), size_t(entry.length));
@@ -114,13 +122,13 @@ void THashTable::Clear() {
 
 uint32_t THashTable::Find(const std::string& loweredKey) const {
   uint32_t cached = cache_.Find(loweredKey, kNoEntry);
-  if (cached != kNoEntry) return cached;
+  if (cached != kNoEntry) return lastFound_ = cached;
   int32_t check = HashCheckValue(loweredKey);
   for (uint32_t index : buckets_[BucketIndex(loweredKey)]) {
     const Entry& entry = entries_[index];
     if ((entry.check == check || entry.check == -1) && entry.key == loweredKey) {
       cache_.Put(loweredKey, index);
-      return index;
+      return lastFound_ = index;
     }
   }
   return kNoEntry;

@@ -90,6 +90,7 @@ class THashTable {
   std::vector<Entry> entries_;
   std::vector<uint8_t> store_;
   mutable TStringCache<uint32_t> cache_{kCacheSlots};  // lowered key -> index into entries_
+  mutable uint32_t lastFound_ = kNoEntry;              // the entry Find found last
 };
 
 }  // namespace nax

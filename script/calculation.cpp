@@ -37,11 +37,11 @@ size_t StoreSlot(StoreId id) { return static_cast<size_t>(id) - 1; }
 bool IsSign(char c) { return c == '+' || c == '-' || c == '^'; }
 
 // "-" negates and "^" inverts an integer (wrapping); strings are left as they are.
-ScriptValue ApplySign(char sign, ScriptValue value) {
-  if (value.kind != ValueKind::kInteger || sign == '+') return value;
+void ApplySign(char sign, ScriptValue& value) {
+  if (value.kind != ValueKind::kInteger || sign == '+') return;
   uint32_t bits = static_cast<uint32_t>(value.integer);
   bits = sign == '-' ? 0u - bits : ~bits;
-  return ScriptValue::Integer(static_cast<int32_t>(bits));
+  value.SetInteger(static_cast<int32_t>(bits));
 }
 
 // An assignment target: a variable name, possibly with indices, as written.
@@ -98,21 +98,21 @@ ScriptValue TNaxCalculation::Evaluate(std::string_view expression, int32_t scope
   std::string_view trimmed = text::Trim(expression);
   if (trimmed.empty()) return {ValueKind::kInteger, 0, {}};
   if (!IsSingleOperand(expression)) return EvaluateTokens(expression, scope);
-  const std::shared_ptr<const OperandForm> form = operands_.Get(trimmed, ReadOperandForm);
-  ScriptValue value = ResolveOperand(*form, trimmed, scope);
+  const auto form = operands_.Get(trimmed, ReadOperandForm);
+  ScriptValue value;
+  ResolveOperand(*form, trimmed, scope, value);
   if (value.IsError()) reporter_.Report(ErrorOperand());
   return value;
 }
 
 ScriptValue TNaxCalculation::EvaluateTokens(std::string_view expression, int32_t scope) {
-  const std::shared_ptr<const TokenizedExpression> prepared =
-      expressions_.Get(expression, [](std::string_view text) {
-        TokenizedExpression tokenized = TokenizeExpression(text);
-        if (tokenized.error == TokenizedExpression::Error::kNone) {
-          tokenized.tokens = ToPostfix(std::move(tokenized.tokens));
-        }
-        return tokenized;
-      });
+  const auto prepared = expressions_.Get(expression, [](std::string_view text) {
+    TokenizedExpression tokenized = TokenizeExpression(text);
+    if (tokenized.error == TokenizedExpression::Error::kNone) {
+      tokenized.tokens = ToPostfix(std::move(tokenized.tokens));
+    }
+    return tokenized;
+  });
   const TokenizedExpression& tokenized = *prepared;
   for (const Increment& increment : tokenized.increments) {
     const std::string& operand = increment.operand;
@@ -144,39 +144,47 @@ ScriptValue TNaxCalculation::RunPostfix(const std::vector<ExpressionToken>& post
     }
     if (!stack.HasOperands()) break;
     if (token.op == Operator::kAssign) {
-      stack.ReplaceOperands(ApplyAssignment(stack.Left(), stack.Right(), scope));
+      ApplyAssignment(stack.Left(), stack.Right(), scope);
     } else {
-      ScriptValue left = Resolved(stack.Left(), scope);
-      stack.ReplaceOperands(
-          ApplyOperator(token.op, std::move(left), Resolved(stack.Right(), scope)));
+      Resolve(stack.Left(), scope);
+      Resolve(stack.Right(), scope);
+      ApplyOperator(token.op, stack.Left().value, stack.Right().value);
     }
+    stack.DropRight();
   }
   if (stack.Underflowed() || stack.Size() != 1) {
     reporter_.Report(Malformed());
     return ScriptValue::Error();
   }
-  ScriptValue result = Resolved(stack.Top(), scope);
+  Resolve(stack.Top(), scope);
+  ScriptValue result = std::move(stack.Top().value);
   if (result.IsError()) reporter_.Report(ErrorResult());
   return result;
 }
 
-ScriptValue TNaxCalculation::Resolved(TValueStack::Entry& entry, int32_t scope) {
-  if (!entry.token) return std::move(entry.value);
-  return ResolveOperand(entry.token->form, entry.token->operand, scope);
+// The value is read into the entry itself: no value is moved on the way.
+void TNaxCalculation::Resolve(TValueStack::Entry& entry, int32_t scope) {
+  if (!entry.token) return;
+  ResolveOperand(entry.token->form, entry.token->operand, scope, entry.value);
+  entry.token = nullptr;
 }
 
 ScriptValue TNaxCalculation::ResolveToken(std::string_view token, int32_t scope) {
-  return ResolveOperand(ReadOperandForm(token), token, scope);
+  ScriptValue value;
+  ResolveOperand(ReadOperandForm(token), token, scope, value);
+  return value;
 }
 
-ScriptValue TNaxCalculation::ResolveOperand(const OperandForm& form, std::string_view token,
-                                            int32_t scope) {
+void TNaxCalculation::ResolveOperand(const OperandForm& form, std::string_view token, int32_t scope,
+                                     ScriptValue& value) {
   token = text::Trim(token);
   switch (form.kind) {
     case OperandForm::Kind::kLiteral:
-      return form.literal;
+      value = form.literal;
+      return;
     case OperandForm::Kind::kVariable:
-      return ReadVariable(form, token, scope);
+      ReadVariable(form, token, scope, value);
+      return;
     case OperandForm::Kind::kOther:
       break;
   }
@@ -187,20 +195,31 @@ ScriptValue TNaxCalculation::ResolveOperand(const OperandForm& form, std::string
     body.remove_prefix(1);
   }
   if (body.size() >= 2 && body.front() == '(' && body.back() == ')') {
-    return ApplySign(sign, Evaluate(body.substr(1, body.size() - 2), scope));
+    value = Evaluate(body.substr(1, body.size() - 2), scope);
+  } else {
+    ReadVariable(VariableForm(body), token, scope, value);
   }
-  return ApplySign(sign, ReadVariable(VariableForm(body), token, scope));
+  ApplySign(sign, value);
 }
 
-ScriptValue TNaxCalculation::ApplyAssignment(const TValueStack::Entry& left,
-                                             TValueStack::Entry& right, int32_t scope) {
-  if (!left.token || !IsAssignableToken(left.token->operand)) return ScriptValue::Error();
-  const ScriptValue value = Resolved(right, scope);
-  if (value.IsError()) return ScriptValue::Error();
-  if (!WriteVariable(left.token->form, left.token->operand, scope, value)) {
-    return ScriptValue::Error();
+// The result takes the target's place.
+void TNaxCalculation::ApplyAssignment(TValueStack::Entry& left, TValueStack::Entry& right,
+                                      int32_t scope) {
+  // A reference read when its expression was cut is assignable; anything else is asked.
+  const bool assignable = left.token && (left.token->form.kind == OperandForm::Kind::kVariable ||
+                                         IsAssignableToken(left.token->operand));
+  if (!assignable) {
+    left.value = ScriptValue::Error();
+    return;
   }
-  return ScriptValue::Integer(1);
+  Resolve(right, scope);
+  const bool written = !right.value.IsError() &&
+                       WriteVariable(left.token->form, left.token->operand, scope, right.value);
+  if (written) {
+    left.value.SetInteger(1);
+  } else {
+    left.value = ScriptValue::Error();
+  }
 }
 
 // ---- Variables by name ----
@@ -222,7 +241,10 @@ TValueData* TNaxCalculation::LocateReferenced(const OperandForm& form, int32_t s
                                             Store(StoreId::kGlobal).Generation(),
                                             Store(StoreId::kShared).Generation()};
   OperandForm::Lookup& lookup = form.lookup;
-  if (lookup.variable && lookup.scope == scope && lookup.generations == generations) {
+  // Compared one by one: std::array's comparison calls memcmp, which costs more than the
+  // rest of a remembered lookup.
+  if (lookup.variable && lookup.scope == scope && lookup.generations[0] == generations[0] &&
+      lookup.generations[1] == generations[1] && lookup.generations[2] == generations[2]) {
     return lookup.variable;
   }
   lookup = {scope, generations, Locate(form.reference.name, scope).variable};
@@ -234,9 +256,9 @@ TValueData* TNaxCalculation::FindVariable(std::string_view name, int32_t scope) 
   return reference ? Locate(reference->name, scope).variable : nullptr;
 }
 
-std::optional<int64_t> TNaxCalculation::ElementIndex(const TValueData& variable,
-                                                     const VariableReference& reference,
-                                                     int32_t scope) {
+std::optional<int64_t> TNaxCalculation::EvaluatedIndex(const TValueData& variable,
+                                                       const VariableReference& reference,
+                                                       int32_t scope) {
   std::vector<int32_t> indices;
   for (const std::string& item : reference.bracketItems) {
     indices.push_back(item.empty() ? 0 : Evaluate(item, scope).integer);
@@ -274,27 +296,34 @@ bool TNaxCalculation::WriteChecked(TValueData& variable, int64_t index, std::str
   return true;
 }
 
-ScriptValue TNaxCalculation::ReadVariable(const OperandForm& form, std::string_view token,
-                                          int32_t scope) {
+void TNaxCalculation::ReadVariable(const OperandForm& form, std::string_view token, int32_t scope,
+                                   ScriptValue& value) {
   TValueData* variable = LocateReferenced(form, scope);
   if (!variable) {
     reporter_.Report(UndefinedVariable(), token);
-    return ScriptValue::Error();
+    value = ScriptValue::Error();
+    return;
   }
-  ScriptValue value;
   auto index = ElementIndex(*variable, form.reference, scope);
   if (!ReadChecked(*variable, index.value_or(-1), form.reference.name, value, false)) {
-    return ScriptValue::Error();
+    value = ScriptValue::Error();
   }
-  return value;
 }
 
 bool TNaxCalculation::WriteVariable(const OperandForm& form, std::string_view referenceText,
                                     int32_t scope, const ScriptValue& value) {
+  // A target is read as a reference whatever it starts with.
+  if (form.kind != OperandForm::Kind::kVariable) {
+    const OperandForm reference = VariableForm(referenceText);
+    if (reference.kind == OperandForm::Kind::kVariable) {
+      return WriteVariable(reference, referenceText, scope, value);
+    }
+    reporter_.Report(UndefinedVariable(), referenceText);
+    return false;
+  }
   TValueData* variable = LocateReferenced(form, scope);
   if (!variable) {
-    const bool parsed = form.kind == OperandForm::Kind::kVariable;
-    reporter_.Report(UndefinedVariable(), parsed ? form.reference.name : referenceText);
+    reporter_.Report(UndefinedVariable(), form.reference.name);
     return false;
   }
   auto index = ElementIndex(*variable, form.reference, scope);
@@ -302,7 +331,7 @@ bool TNaxCalculation::WriteVariable(const OperandForm& form, std::string_view re
 }
 
 bool TNaxCalculation::Assign(std::string_view name, int32_t scope, const ScriptValue& value) {
-  return WriteVariable(ReadOperandForm(name), name, scope, value);
+  return WriteVariable(VariableForm(name), name, scope, value);
 }
 
 bool TNaxCalculation::Declare(std::string_view nameWithSizes, std::string_view typeName,

@@ -18,13 +18,13 @@
 #include "script/value_array.h"
 #include "script/value_stack.h"
 #include "script/value_store.h"
+#include "script/variable_reference.h"
 
 namespace nax {
 
 class ErrorLog;
 class MemoryStream;
 class ObjectCallbacks;
-struct VariableReference;
 
 enum class StoreId : int { kShared = 1, kGlobal = 2, kLocal = 3 };
 
@@ -120,17 +120,23 @@ class TNaxCalculation {
 
   ScriptValue EvaluateTokens(std::string_view expression, int32_t scope);
   ScriptValue RunPostfix(const std::vector<ExpressionToken>& postfix, int32_t scope);
-  ScriptValue Resolved(TValueStack::Entry& entry, int32_t scope);
-  ScriptValue ApplyAssignment(const TValueStack::Entry& left, TValueStack::Entry& right,
-                              int32_t scope);
-  ScriptValue ResolveOperand(const OperandForm& form, std::string_view token, int32_t scope);
-  ScriptValue ReadVariable(const OperandForm& form, std::string_view token, int32_t scope);
+  void Resolve(TValueStack::Entry& entry, int32_t scope);
+  void ApplyAssignment(TValueStack::Entry& left, TValueStack::Entry& right, int32_t scope);
+  void ResolveOperand(const OperandForm& form, std::string_view token, int32_t scope,
+                      ScriptValue& value);
+  void ReadVariable(const OperandForm& form, std::string_view token, int32_t scope,
+                    ScriptValue& value);
   bool WriteVariable(const OperandForm& form, std::string_view referenceText, int32_t scope,
                      const ScriptValue& value);
   // The element index of the reference's bracket items, or nothing when it has more than
-  // four of them.
+  // four of them. Most references have none: that case stays inline.
   std::optional<int64_t> ElementIndex(const TValueData& variable,
-                                      const VariableReference& reference, int32_t scope);
+                                      const VariableReference& reference, int32_t scope) {
+    if (reference.bracketItems.empty()) return 0;
+    return EvaluatedIndex(variable, reference, scope);
+  }
+  std::optional<int64_t> EvaluatedIndex(const TValueData& variable,
+                                        const VariableReference& reference, int32_t scope);
   bool ReadChecked(TValueData& variable, int64_t index, std::string_view name, ScriptValue& value,
                    bool ignoreFlags);
   bool WriteChecked(TValueData& variable, int64_t index, std::string_view name,

@@ -74,22 +74,27 @@ bool Compare(Operator op, const ScriptValue& left, const ScriptValue& right) {
 }
 
 // Only an integer of exactly 1 is true.
-ScriptValue Logical(Operator op, const ScriptValue& left, const ScriptValue& right) {
+void Logical(Operator op, ScriptValue& left, const ScriptValue& right) {
   if (left.kind != ValueKind::kInteger || right.kind != ValueKind::kInteger) {
-    return ScriptValue::Error();
+    left = ScriptValue::Error();
+    return;
   }
   bool l = left.integer == 1;
   bool r = right.integer == 1;
-  return ScriptValue::Integer(op == Operator::kLogicalAnd ? (l && r) : (l || r));
+  left.SetInteger(op == Operator::kLogicalAnd ? (l && r) : (l || r));
 }
 
 }  // namespace
 
-ScriptValue ApplyOperator(Operator op, ScriptValue left, const ScriptValue& right) {
-  if (left.IsError() || right.IsError()) return ScriptValue::Error();
+void ApplyOperator(Operator op, ScriptValue& left, const ScriptValue& right) {
+  if (left.IsError() || right.IsError()) {
+    left = ScriptValue::Error();
+    return;
+  }
   const bool joins = op == Operator::kAdd || op == Operator::kBitAnd;
   if (joins && right.text.size() > kMaxTextBytes - std::min(left.text.size(), kMaxTextBytes)) {
-    return ScriptValue::Error();  // a doubling loop would otherwise exhaust memory
+    left = ScriptValue::Error();  // a doubling loop would otherwise exhaust memory
+    return;
   }
   switch (op) {
     // Both readings carry on: the integers combine and the texts concatenate, so "+" joins
@@ -97,25 +102,29 @@ ScriptValue ApplyOperator(Operator op, ScriptValue left, const ScriptValue& righ
     case Operator::kAdd:
       left.integer = FromBits(Bits(left.integer) + Bits(right.integer));
       left.text += right.text;
-      return left;
+      return;
     case Operator::kBitAnd:
       left.integer &= right.integer;
       left.text += right.text;
-      return left;
+      return;
     case Operator::kEqual:
     case Operator::kNotEqual:
     case Operator::kLess:
     case Operator::kGreater:
     case Operator::kLessEqual:
     case Operator::kGreaterEqual:
-      return ScriptValue::Integer(Compare(op, left, right) ? 1 : 0);
+      left.SetInteger(Compare(op, left, right) ? 1 : 0);
+      return;
     case Operator::kLogicalAnd:
     case Operator::kLogicalOr:
-      return Logical(op, left, right);
+      Logical(op, left, right);
+      return;
     case Operator::kAssign:
-      return ScriptValue::Error();
+      left = ScriptValue::Error();
+      return;
     default:
-      return ScriptValue::Integer(IntegerResult(op, left.integer, right.integer));
+      left.SetInteger(IntegerResult(op, left.integer, right.integer));
+      return;
   }
 }
 

@@ -8,7 +8,8 @@
 
 namespace nax {
 
-// Neither operand may be a token. An error operand gives an error result.
-ScriptValue ApplyOperator(Operator op, ScriptValue left, const ScriptValue& right);
+// Neither operand may be a token. The result takes the left operand's place (the postfix run
+// keeps it there, so no value is moved). An error operand gives an error result.
+void ApplyOperator(Operator op, ScriptValue& left, const ScriptValue& right);
 
 }  // namespace nax

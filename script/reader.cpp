@@ -46,6 +46,7 @@ void TNaxReader::ForgetPosition() {
   currentLine_ = -1;
   column_ = 0;
   lineText_ = {};
+  enteredKept_ = nullptr;
 }
 
 bool TNaxReader::LoadFile(std::string_view requested, bool force) {
@@ -96,6 +97,8 @@ void TNaxReader::ReportDuplicateLabels() {
 // Also starts the kept lines afresh: they belong to the lines just replaced.
 void TNaxReader::IndexLabels() {
   labelIndex_.Clear();
+  lastFoundLabel_ = nullptr;
+  enteredKept_ = nullptr;
   for (const LabelEntry& label : labels_) labelIndex_.Add(label.name, 0, &label);
   keptLines_.assign(lines_.size(), {});
 }
@@ -103,7 +106,15 @@ void TNaxReader::IndexLabels() {
 // ---- Moving ----
 
 const LabelEntry* TNaxReader::FindLabel(std::string_view label) const {
-  return labelIndex_.Find(text::Trim(label));
+  label = text::Trim(label);
+  // A loop goes back to the same label each time round: that one is tried first.
+  if (lastFoundLabel_ &&
+      (lastFoundLabel_->name == label || text::EqualsIgnoringCase(lastFoundLabel_->name, label))) {
+    return lastFoundLabel_;
+  }
+  const LabelEntry* found = labelIndex_.Find(label);
+  if (found) lastFoundLabel_ = found;
+  return found;
 }
 
 const LabelEntry* TNaxReader::CurrentLabel() const {
@@ -126,6 +137,7 @@ bool TNaxReader::GoToLabel(std::string_view label, int32_t offset, int32_t colum
 
 bool TNaxReader::GoToLine(int32_t index, int32_t column) {
   lineText_ = {};
+  enteredKept_ = nullptr;
   if (index < 0 || static_cast<size_t>(index) >= lines_.size()) return false;
   const LabelEntry* label = CurrentLabel();
   const bool notify = !(label && label->raw);
@@ -152,8 +164,10 @@ std::string_view TNaxReader::PreparedLine(int32_t index) {
   KeptLine& kept = keptLines_[index];
   if (kept.version != settingsVersion_) {
     kept.text = PrepareLine(lines_[index]);
+    kept.pieces.clear();
     kept.version = settingsVersion_;
   }
+  enteredKept_ = &kept;
   return kept.text;
 }
 
@@ -208,16 +222,30 @@ std::string_view TNaxReader::NextPiece() {
   RememberPosition(saved_);
   if (static_cast<size_t>(column_) >= lineText_.size()) NextLine();
   if (lineText_.empty()) return {};
-  const size_t start = static_cast<size_t>(column_);
-  const size_t end = PieceEnd();
-  const std::string_view piece = text::Trim(lineText_.substr(start, end - start));
-  column_ = static_cast<int32_t>(end);
+  const PieceSpan span = PieceFrom(column_);
+  const std::string_view piece = lineText_.substr(size_t(span.trimmed), size_t(span.size));
+  column_ = span.end;
   if (piece.size() > 1 && piece.starts_with("@@")) {
     const LabelEntry* label = FindLabel(piece);
     currentLabel_ = label ? static_cast<int32_t>(label - labels_.data()) : -1;
     lineInLabel_ = 0;
   }
   return piece;
+}
+
+TNaxReader::PieceSpan TNaxReader::PieceFrom(int32_t start) {
+  std::vector<PieceSpan>* known = enteredKept_ ? &enteredKept_->pieces : nullptr;
+  const auto before = [](const PieceSpan& span, int32_t column) { return span.start < column; };
+  auto place = known ? std::lower_bound(known->begin(), known->end(), start, before)
+                     : std::vector<PieceSpan>::iterator();
+  if (known && place != known->end() && place->start == start) return *place;
+  const size_t end = PieceEnd();
+  const std::string_view whole = lineText_.substr(size_t(start), end - size_t(start));
+  const std::string_view trimmed = text::Trim(whole);
+  const PieceSpan span{start, int32_t(end), int32_t(trimmed.data() - lineText_.data()),
+                       int32_t(trimmed.size())};
+  if (known) known->insert(place, span);
+  return span;
 }
 
 std::string TNaxReader::PositionText() const {

@@ -156,6 +156,13 @@ class TNaxReader {
   void SettingsChanged() { ++settingsVersion_; }
   void IndexLabels();
   size_t PieceEnd() const;
+  struct PieceSpan {
+    int32_t start = 0;    // the column the piece was asked from
+    int32_t end = 0;      // where the next piece starts
+    int32_t trimmed = 0;  // where the trimmed piece starts
+    int32_t size = 0;     // the trimmed piece's size
+  };
+  PieceSpan PieceFrom(int32_t start);
   void RememberPosition(Position& position) const;
   bool ReturnTo(const Position& position);
 
@@ -167,6 +174,7 @@ class TNaxReader {
   std::vector<std::string> lines_;
   std::vector<LabelEntry> labels_;
   NameIndex<const LabelEntry> labelIndex_;  // the first label of each name
+  mutable const LabelEntry* lastFoundLabel_ = nullptr;
   int32_t currentLabel_ = -1;
   int32_t lineInLabel_ = 0;
   int32_t currentLine_ = -1;
@@ -188,8 +196,10 @@ class TNaxReader {
   struct KeptLine {
     uint64_t version = 0;  // settingsVersion_ when prepared; 0: never
     std::string text;
+    std::vector<PieceSpan> pieces;  // found so far, by start column
   };
   std::vector<KeptLine> keptLines_;
+  KeptLine* enteredKept_ = nullptr;  // the line entered, while it is a kept one
   uint64_t settingsVersion_ = 1;
 };
 

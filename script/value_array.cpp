@@ -96,7 +96,7 @@ template <typename Element>
 bool TValueArrayOf<Element>::Read(size_t index, ScriptValue& value) const {
   if (index >= elements_.size()) return false;
   if constexpr (kKind == ElementKind::kInteger) {
-    value = ScriptValue::Integer(elements_[index]);
+    value.SetInteger(elements_[index]);
   } else {
     value = ScriptValue::String(elements_[index]);
   }

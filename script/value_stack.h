@@ -2,7 +2,7 @@
 // dropped; an operator that finds fewer than two entries is remembered, so the run can tell
 // that it ran out of operands. An operand stays the token's text as written until an
 // operator needs its value (an assignment needs its target's name), and an operator's result
-// takes the place of its two operands. The entries live in storage the caller keeps from one
+// takes the place of its left operand. The entries live in storage the caller keeps from one
 // run to the next, so a hot loop of calculations neither allocates nor copies token texts.
 #pragma once
 
@@ -45,11 +45,9 @@ class TValueStack {
   // An operator's operands; only after HasOperands said yes.
   Entry& Left() { return entries_[entries_.size() - 2]; }
   Entry& Right() { return entries_.back(); }
-  // Puts the operator's result in place of its two operands.
-  void ReplaceOperands(ScriptValue result) {
-    Entry& left = Left();
-    left.token = nullptr;
-    left.value = std::move(result);
+  // Drops the right operand once the operator's result is in the left one's value.
+  void DropRight() {
+    Left().token = nullptr;
     entries_.pop_back();
   }
 

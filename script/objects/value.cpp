@@ -1,5 +1,7 @@
 #include "script/objects/value.h"
 
+#include <charconv>
+#include <iterator>
 #include <limits>
 
 namespace nax {
@@ -58,7 +60,20 @@ std::optional<uint64_t> FitSigned(const SignedMagnitude& number, int bits) {
 }  // namespace
 
 ScriptValue ScriptValue::Integer(int32_t value) {
-  return {ValueKind::kInteger, value, std::to_string(value)};
+  ScriptValue made;
+  made.SetInteger(value);
+  return made;
+}
+
+// Integers are the values scripts make most: the digits go straight into the text's own
+// buffer (short enough never to allocate), with no temporary text to copy or move.
+void ScriptValue::SetInteger(int32_t value) {
+  constexpr size_t kMaxDigits = 11;  // "-2147483648"
+  char digits[kMaxDigits];
+  const char* end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+  kind = ValueKind::kInteger;
+  integer = value;
+  text.assign(digits, size_t(end - digits));
 }
 
 ScriptValue ScriptValue::String(std::string text) {

@@ -35,6 +35,9 @@ struct ScriptValue {
   // The failed value: int 0, empty text.
   static ScriptValue Error() { return {}; }
 
+  // Makes this the integer `value` in place, its text written into the buffer it has.
+  void SetInteger(int32_t value);
+
   bool IsError() const { return kind == ValueKind::kError; }
 };
 
