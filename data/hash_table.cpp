@@ -7,6 +7,7 @@
 #include "data/byte_scrambler.h"
 #include "data/packed_stream.h"
 #include "data/serializer.h"
+#include "text/byte_words.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
 
@@ -32,7 +33,7 @@ std::optional<bool> HasCheckValues(const std::array<uint8_t, kMagicSize>& field)
 
 // A key as asked for against a stored, lowered one; keys usually come lowered already.
 bool SameKey(std::string_view stored, std::string_view key) {
-  return stored == key || text::EqualsIgnoringCase(stored, key);
+  return text::SameBytes(stored, key) || text::EqualsIgnoringCase(stored, key);
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ void TNaxCalculation::SetObjectCallbacks(ObjectCallbacks* callbacks) {
 void TNaxCalculation::ReplaceStore(StoreId id, TValue* store) {
   size_t slot = StoreSlot(id);
   stores_[slot] = store ? store : &ownStores_[slot];
+  TValue::NoteChange();
 }
 
 TValue& TNaxCalculation::Store(StoreId id) { return *stores_[StoreSlot(id)]; }
@@ -95,25 +96,45 @@ ScriptValue TNaxCalculation::Evaluate(std::string_view expression, int32_t scope
     refused_ = true;
     return ScriptValue::Error();
   }
-  std::string_view trimmed = text::Trim(expression);
-  if (trimmed.empty()) return {ValueKind::kInteger, 0, {}};
-  if (!IsSingleOperand(expression)) return EvaluateTokens(expression, scope);
-  const auto form = operands_.Get(trimmed, ReadOperandForm);
+  const auto prepared = expressions_.Get(expression, PrepareExpression);
+  switch (prepared->shape) {
+    case PreparedExpression::Shape::kEmpty:
+      return {ValueKind::kInteger, 0, {}};
+    case PreparedExpression::Shape::kOperand:
+      return EvaluateOperand(*prepared, scope);
+    case PreparedExpression::Shape::kTokens:
+      break;
+  }
+  return EvaluateTokens(prepared->tokenized, scope);
+}
+
+// What an expression's text is decided once: empty, one operand, or tokens in postfix order.
+TNaxCalculation::PreparedExpression TNaxCalculation::PrepareExpression(std::string_view text) {
+  PreparedExpression prepared;
+  const std::string_view trimmed = text::Trim(text);
+  if (trimmed.empty()) return prepared;
+  if (IsSingleOperand(text)) {
+    prepared.shape = PreparedExpression::Shape::kOperand;
+    prepared.operandText = std::string(trimmed);
+    prepared.operand = ReadOperandForm(trimmed);
+    return prepared;
+  }
+  prepared.shape = PreparedExpression::Shape::kTokens;
+  prepared.tokenized = TokenizeExpression(text);
+  if (prepared.tokenized.error == TokenizedExpression::Error::kNone) {
+    prepared.tokenized.tokens = ToPostfix(std::move(prepared.tokenized.tokens));
+  }
+  return prepared;
+}
+
+ScriptValue TNaxCalculation::EvaluateOperand(const PreparedExpression& prepared, int32_t scope) {
   ScriptValue value;
-  ResolveOperand(*form, trimmed, scope, value);
+  ResolveOperand(prepared.operand, prepared.operandText, scope, value);
   if (value.IsError()) reporter_.Report(ErrorOperand());
   return value;
 }
 
-ScriptValue TNaxCalculation::EvaluateTokens(std::string_view expression, int32_t scope) {
-  const auto prepared = expressions_.Get(expression, [](std::string_view text) {
-    TokenizedExpression tokenized = TokenizeExpression(text);
-    if (tokenized.error == TokenizedExpression::Error::kNone) {
-      tokenized.tokens = ToPostfix(std::move(tokenized.tokens));
-    }
-    return tokenized;
-  });
-  const TokenizedExpression& tokenized = *prepared;
+ScriptValue TNaxCalculation::EvaluateTokens(const TokenizedExpression& tokenized, int32_t scope) {
   for (const Increment& increment : tokenized.increments) {
     const std::string& operand = increment.operand;
     Evaluate(operand + "=" + operand + (increment.delta > 0 ? "+1" : "-1"), scope);
@@ -237,17 +258,10 @@ TNaxCalculation::Located TNaxCalculation::Locate(std::string_view name, int32_t 
 
 TValueData* TNaxCalculation::LocateReferenced(const OperandForm& form, int32_t scope) {
   if (form.kind != OperandForm::Kind::kVariable) return nullptr;
-  const std::array<uint64_t, 3> generations{Store(StoreId::kLocal).Generation(),
-                                            Store(StoreId::kGlobal).Generation(),
-                                            Store(StoreId::kShared).Generation()};
+  const uint64_t change = TValue::LatestChange();
   OperandForm::Lookup& lookup = form.lookup;
-  // Compared one by one: std::array's comparison calls memcmp, which costs more than the
-  // rest of a remembered lookup.
-  if (lookup.variable && lookup.scope == scope && lookup.generations[0] == generations[0] &&
-      lookup.generations[1] == generations[1] && lookup.generations[2] == generations[2]) {
-    return lookup.variable;
-  }
-  lookup = {scope, generations, Locate(form.reference.name, scope).variable};
+  if (lookup.variable && lookup.scope == scope && lookup.change == change) return lookup.variable;
+  lookup = {scope, change, Locate(form.reference.name, scope).variable};
   return lookup.variable;
 }
 

@@ -118,7 +118,16 @@ class TNaxCalculation {
   // variables; null for a form that is no reference.
   TValueData* LocateReferenced(const OperandForm& form, int32_t scope);
 
-  ScriptValue EvaluateTokens(std::string_view expression, int32_t scope);
+  struct PreparedExpression {
+    enum class Shape { kEmpty, kOperand, kTokens };
+    Shape shape = Shape::kEmpty;
+    std::string operandText;  // kOperand: the trimmed text
+    OperandForm operand;
+    TokenizedExpression tokenized;  // kTokens: postfix order when cutting found no error
+  };
+  static PreparedExpression PrepareExpression(std::string_view text);
+  ScriptValue EvaluateOperand(const PreparedExpression& prepared, int32_t scope);
+  ScriptValue EvaluateTokens(const TokenizedExpression& tokenized, int32_t scope);
   ScriptValue RunPostfix(const std::vector<ExpressionToken>& postfix, int32_t scope);
   void Resolve(TValueStack::Entry& entry, int32_t scope);
   void ApplyAssignment(TValueStack::Entry& left, TValueStack::Entry& right, int32_t scope);
@@ -143,10 +152,8 @@ class TNaxCalculation {
                     const ScriptValue& value, bool ignoreFlags);
 
   ScriptErrorReporter reporter_;
-  // Tokens in postfix order (as long as cutting found no error), by expression text.
-  PreparedTexts<TokenizedExpression> expressions_;
-  // Expressions of one operand, by their trimmed text.
-  PreparedTexts<OperandForm> operands_;
+  // What each expression text was found to be, by the text.
+  PreparedTexts<PreparedExpression> expressions_;
   std::array<TValue, 3> ownStores_;
   std::array<TValue*, 3> stores_;
   // The value stacks of the evaluations under way, one per nesting level, kept between

@@ -148,7 +148,23 @@ int PrecedenceLevel(Operator op) {
 }
 
 bool IsOperatorChar(char c) {
-  return std::string_view("!%&*+-/<=>^|").find(c) != std::string_view::npos;
+  switch (c) {
+    case '!':
+    case '%':
+    case '&':
+    case '*':
+    case '+':
+    case '-':
+    case '/':
+    case '<':
+    case '=':
+    case '>':
+    case '^':
+    case '|':
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool IsSingleOperand(std::string_view text) {

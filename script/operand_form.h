@@ -4,7 +4,6 @@
 // stores changed since it last looked.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -23,10 +22,10 @@ struct OperandForm {
   };
 
   // The last variable the reference found, and what the search depended on: the routine
-  // depth and the generation of each store (local, global, shared) at the time.
+  // depth, and the stores' latest change (TValue::LatestChange) at the time.
   struct Lookup {
     int32_t scope = 0;
-    std::array<uint64_t, 3> generations{};
+    uint64_t change = 0;
     TValueData* variable = nullptr;  // null: nothing remembered
   };
 

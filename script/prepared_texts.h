@@ -7,10 +7,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "text/byte_words.h"
 
 namespace nax {
 
@@ -39,7 +40,9 @@ class PreparedTexts {
   Use Get(std::string_view text, Make&& make) {
     const uint64_t hash = Hash(text);
     Recent& recent = recent_[hash % kRecentSlots];
-    if (recent.form && recent.hash == hash && *recent.text == text) return Use(*this, *recent.form);
+    if (recent.form && recent.hash == hash && text::SameBytes(*recent.text, text)) {
+      return Use(*this, *recent.form);
+    }
     auto found = forms_.find(text);
     if (found == forms_.end()) {
       if (forms_.size() >= kMaxTexts && inUse_ == 0) Clear();
@@ -73,14 +76,9 @@ class PreparedTexts {
       mix(word);
       return hash;
     }
-    for (size_t pos = 0; pos + 8 < size; pos += 8) mix(Word(bytes + pos));
-    mix(Word(bytes + size - 8));
+    for (size_t pos = 0; pos + 8 < size; pos += 8) mix(text::ReadWord(bytes + pos));
+    mix(text::ReadWord(bytes + size - 8));
     return hash;
-  }
-  static uint64_t Word(const char* bytes) {
-    uint64_t word;
-    std::memcpy(&word, bytes, 8);
-    return word;
   }
   struct TextHash {
     using is_transparent = void;

@@ -8,6 +8,7 @@
 #include "engine/error_log.h"
 #include "graphics/core/rounding.h"
 #include "plugins/replace/script_replace.h"
+#include "text/byte_words.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
 #include "text/splitter.h"
@@ -101,6 +102,7 @@ void TNaxReader::IndexLabels() {
   enteredKept_ = nullptr;
   for (const LabelEntry& label : labels_) labelIndex_.Add(label.name, 0, &label);
   keptLines_.assign(lines_.size(), {});
+  ++loads_;
 }
 
 // ---- Moving ----
@@ -268,14 +270,18 @@ bool TNaxReader::ReturnTo(const Position& position) {
   return GoToLine(position.line, position.column);
 }
 
-// Assigned field by field, so the saved texts reuse their buffers: this runs for every piece.
+// This runs for every piece: the names are copied only when the load or the label changed.
 void TNaxReader::RememberPosition(Position& position) const {
-  position.file = fileName_;
-  const LabelEntry* label = CurrentLabel();
-  if (label) {
-    position.label = label->name;
-  } else {
-    position.label.clear();
+  if (position.load != loads_ || position.labelIndex != currentLabel_) {
+    position.file = fileName_;
+    const LabelEntry* label = CurrentLabel();
+    if (label) {
+      position.label = label->name;
+    } else {
+      position.label.clear();
+    }
+    position.load = loads_;
+    position.labelIndex = currentLabel_;
   }
   position.lineInLabel = lineInLabel_;
   position.line = currentLine_;

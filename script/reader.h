@@ -143,6 +143,10 @@ class TNaxReader {
     int32_t lineInLabel = 0;
     int32_t line = -1;
     int32_t column = 0;
+    // The load and label the names were taken from: remembered for every piece, they are
+    // copied again only when either changed.
+    uint64_t load = 0;
+    int32_t labelIndex = -1;
   };
 
   const LabelEntry* CurrentLabel() const;
@@ -199,6 +203,7 @@ class TNaxReader {
     std::vector<PieceSpan> pieces;  // found so far, by start column
   };
   std::vector<KeptLine> keptLines_;
+  uint64_t loads_ = 1;               // counts the times lines and labels were replaced
   KeptLine* enteredKept_ = nullptr;  // the line entered, while it is a kept one
   uint64_t settingsVersion_ = 1;
 };

@@ -22,11 +22,15 @@ TValueData::TValueData(int32_t scope, int16_t flags, std::unique_ptr<TValueArray
       hash_(text::NameHash(array->Name())),
       array_(std::move(array)) {}
 
-void TValue::Changed() {
-  // Numbered across every store, so no two states of any stores share a number.
-  static std::atomic<uint64_t> counter{0};
-  generation_ = ++counter;
-}
+namespace {
+
+std::atomic<uint64_t> latestChange{0};
+
+}  // namespace
+
+uint64_t TValue::LatestChange() { return latestChange.load(std::memory_order_relaxed); }
+
+void TValue::NoteChange() { latestChange.fetch_add(1, std::memory_order_relaxed); }
 
 TValueData* TValue::Find(std::string_view name, int32_t scope) const {
   return Index().Find(name, scope);
@@ -53,7 +57,7 @@ TValueData* TValue::Declare(const Declaration& declaration) {
   if (variables_.size() == variables_.capacity()) variables_.reserve(variables_.size() + 64);
   variables_.push_back(std::move(variable));
   index_.Add(added->Name(), added->Scope(), added);
-  Changed();
+  NoteChange();
   // Objects are made only once the variable is in the store, so a callback that looks
   // the variable up finds it.
   added->Array().Reshape(declaration.dimensions);
@@ -69,7 +73,7 @@ void TValue::Remove(const TValueData* variable) {
   std::unique_ptr<TValueData> removed = std::move(*it);
   variables_.erase(it);
   index_.Remove(removed->Name(), removed->Scope(), removed.get());
-  Changed();
+  NoteChange();
   Release(*removed);
 }
 
@@ -80,7 +84,7 @@ void TValue::DropScopesAbove(int32_t scope) {
                             [&](const auto& variable) { return variable->Scope() <= scope; });
   std::move(keep, variables_.end(), std::back_inserter(dropped));
   variables_.erase(keep, variables_.end());
-  if (!dropped.empty()) Changed();
+  if (!dropped.empty()) NoteChange();
   for (auto& variable : dropped) {
     index_.Remove(variable->Name(), variable->Scope(), variable.get());
     Release(*variable);
@@ -91,7 +95,7 @@ void TValue::Clear() {
   std::vector<std::unique_ptr<TValueData>> dropped = std::move(variables_);
   variables_.clear();
   index_.Clear();
-  Changed();
+  NoteChange();
   for (auto& variable : dropped) Release(*variable);
 }
 
@@ -129,7 +133,7 @@ void TValue::SyncVariable(Serializer& s, TValueData* variable) {
   array->Sync(s);
   if (!s.Ok()) return;
   variables_.push_back(std::make_unique<TValueData>(scope, flags, std::move(array)));
-  Changed();
+  NoteChange();
 }
 
 }  // namespace nax

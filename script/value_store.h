@@ -51,7 +51,7 @@ class TValueData {
 
 class TValue {
  public:
-  explicit TValue(ScriptErrorReporter& reporter) : reporter_(&reporter) { Changed(); }
+  explicit TValue(ScriptErrorReporter& reporter) : reporter_(&reporter) { NoteChange(); }
   TValue(const TValue&) = delete;
   TValue& operator=(const TValue&) = delete;
 
@@ -83,9 +83,11 @@ class TValue {
   void Clear();
 
   const std::vector<std::unique_ptr<TValueData>>& Variables() const { return variables_; }
-  // A number that changes whenever a variable is added or dropped (never when an element
-  // changes): what a name found while it stays the same is still found.
-  uint64_t Generation() const { return generation_; }
+  // The number of changes made so far to any store's set of variables (a variable added or
+  // dropped, a store made, or swapped for another by an evaluator; never an element
+  // written): a name found while it stays the same is still found.
+  static uint64_t LatestChange();
+  static void NoteChange();
 
   // int32 count; per variable int16 scope, int16 flags, int32 hash, byte element kind,
   // then the array's own form.
@@ -98,7 +100,6 @@ class TValue {
 
  private:
   void Release(TValueData& variable);
-  void Changed();
   void SyncVariable(Serializer& s, TValueData* variable);
   // The index of every variable; rebuilt when it no longer covers them all (after a load).
   const NameIndex<TValueData>& Index() const;
@@ -107,7 +108,6 @@ class TValue {
   ObjectCallbacks* callbacks_ = nullptr;
   std::vector<std::unique_ptr<TValueData>> variables_;
   mutable NameIndex<TValueData> index_;
-  uint64_t generation_ = 0;
 };
 
 }  // namespace nax

@@ -285,6 +285,21 @@ TEST_F(ReaderTest, RewindRunsTheFailedPieceAgainAfterAnEdit) {
   EXPECT_EQ(reader_->NextPiece(), "\\five");
 }
 
+// The place a rewind goes back to follows the reader across labels and files.
+TEST_F(ReaderTest, RewindFollowsLabelsAndFiles) {
+  Script("main.s", "@@a\n\\one\n@@b\n\\two");
+  Script("other.s", "@@c\n\\three");
+  ASSERT_TRUE(reader_->JumpTo("main.s", "@@a"));
+  EXPECT_EQ(Pieces(4), (Lines{"@@a", "\\one", "@@b", "\\two"}));
+  ASSERT_TRUE(reader_->Rewind());
+  EXPECT_EQ(reader_->NextPiece(), "\\two");
+  ASSERT_TRUE(reader_->JumpTo("other.s", "@@c"));
+  EXPECT_EQ(Pieces(2), (Lines{"@@c", "\\three"}));
+  ASSERT_TRUE(reader_->Rewind());
+  EXPECT_EQ(reader_->FileName(), "other.s");
+  EXPECT_EQ(reader_->NextPiece(), "\\three");
+}
+
 TEST_F(ReaderTest, StateRoundTripsThroughASave) {
   Script("main.s", "@@a\n\\one\nline\n\\three");
   reader_->SetTextPrefix("\\t,");
