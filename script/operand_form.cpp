@@ -8,8 +8,7 @@ namespace {
 
 bool StartsNumber(char c) { return (c >= '0' && c <= '9') || c == '$' || c == '+' || c == '-'; }
 
-}  // namespace
-
+// The text up to the next double quote; "'''" inside stands for a double quote.
 ScriptValue StringLiteral(std::string_view token) {
   std::string_view content = token.substr(1);
   content = content.substr(0, content.find('"'));
@@ -24,6 +23,8 @@ ScriptValue StringLiteral(std::string_view token) {
   }
   return ScriptValue::String(std::move(text));
 }
+
+}  // namespace
 
 // The same reading, in the same order, as resolving the token from its text.
 OperandForm ReadOperandForm(std::string_view token) {

@@ -41,8 +41,4 @@ OperandForm ReadOperandForm(std::string_view token);
 // are malformed.
 OperandForm VariableForm(std::string_view text);
 
-// The text up to the next double quote of a token that starts with one; "'''" inside stands
-// for a double quote.
-ScriptValue StringLiteral(std::string_view token);
-
 }  // namespace nax
