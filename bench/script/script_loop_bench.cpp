@@ -4,8 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/script/bench_game.h"
 #include "script/interpreter.h"
@@ -31,6 +34,9 @@ class LoopGame {
   std::unique_ptr<TNaxScript> script_;
 };
 
+// A step runs the default budget of pieces.
+constexpr int64_t kPiecesPerStep = 2048;
+
 // The loop restarts from @@loop when it ends, so every step is a full budget of its pieces
 // (two a pass: the body's piece and \next, or \next alone for the empty loop).
 void RunLoop(benchmark::State& state, const std::string& body) {
@@ -44,8 +50,7 @@ void RunLoop(benchmark::State& state, const std::string& body) {
     ++steps;
   }
   if (const std::string error = game.Error(); !error.empty()) state.SkipWithError(error.c_str());
-  // A step runs the default budget of 2,048 pieces.
-  state.SetItemsProcessed(steps * 2048);
+  state.SetItemsProcessed(steps * kPiecesPerStep);
 }
 
 void CalculationLoop(benchmark::State& state) { RunLoop(state, "\\cal,s=s+i\n"); }
@@ -54,7 +59,41 @@ void EmptyLoop(benchmark::State& state) { RunLoop(state, ""); }
 BENCHMARK(CalculationLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EmptyLoop)->Unit(benchmark::kMicrosecond);
 
+// The console report, then both loops in pieces per second of processor time (the machine
+// may be shared), against the target.
+class PiecesReporter final : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration)
+        stepMicroseconds_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const double calculation = stepMicroseconds_["CalculationLoop"];
+    const double empty = stepMicroseconds_["EmptyLoop"];
+    if (calculation <= 0 || empty <= 0) return;
+    std::printf(
+        "calculation loop: %.2f M pieces/s (target at least 5), a step's %lld pieces in %.3f ms "
+        "(target at most 0.4)\n",
+        kPiecesPerStep / calculation, static_cast<long long>(kPiecesPerStep), calculation / 1000);
+    std::printf("empty loop: %.2f M pieces/s; calculation loop / empty loop: %.2f\n",
+                kPiecesPerStep / empty, empty / calculation);
+  }
+
+ private:
+  std::map<std::string, double> stepMicroseconds_;
+};
+
 }  // namespace
 }  // namespace nax
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  nax::PiecesReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
