@@ -99,7 +99,9 @@ void BlendRow(uint32_t* out, const uint32_t* dst, const uint32_t* src, int pairs
 // The unchanged mode-2 kernel over a class's own AlphaBlend. Layers are mostly runs of
 // transparent pixels around opaque ones: a vector of alpha 0 keeps the destination and
 // a vector of alpha 255 is the source (k = 0), both without the arithmetic; only a
-// vector with some alpha 0 pays for the rule of transparent pairs.
+// vector with some alpha 0 pays for the rule of transparent pairs. The opaque test is
+// tried only where the vector's last pixel is opaque, a scalar look that keeps it off
+// the vectors that are blended.
 template <class I>
 void AlphaRow(uint32_t* out, const uint32_t* dst, const uint32_t* src, int pairs,
               const ColourChange& change) {
@@ -111,7 +113,7 @@ void AlphaRow(uint32_t* out, const uint32_t* dst, const uint32_t* src, int pairs
     const uint64_t clear = I::AlphaIs(s, 0);
     if (clear == all) {
       if (out != dst) I::Store(out + 2 * i, I::Load(dst + 2 * i));
-    } else if (clear == 0 && I::AlphaIs(s, 255) == all) {
+    } else if (src[2 * (i + step) - 1] >= 0xFF000000 && I::AlphaIs(s, 255) == all) {
       I::Store(out + 2 * i, s);
     } else {
       I::Store(out + 2 * i, I::AlphaBlend(s, I::Load(dst + 2 * i), clear != 0));
