@@ -55,6 +55,13 @@ HWY_INLINE uint64_t AlphaBits(hn::Vec512<uint32_t> s, uint8_t alpha) {
 }
 #endif
 #undef NAX_BYTE_PAIR_OPS
+
+// A value the compiler cannot see through, so cannot rebuild.
+template <class V>
+HWY_INLINE V Opaque(V v) {
+  asm("" : "+v"(v.raw));
+  return v;
+}
 #endif  // HWY_ARCH_X86
 
 // Packed pixels as 32-bit lanes, widened channels as signed 16-bit lanes (four per
@@ -133,15 +140,36 @@ struct HighwayLanes {
   // One bit per pixel, in pixel order, for the pixels whose alpha is `alpha`.
   static uint64_t AlphaIs(P s, uint8_t alpha) { return AlphaBits(s, alpha); }
 
+  // The constants of AlphaBlend, made once per row and hidden from the compiler: GCC
+  // otherwise rebuilds broadcast constants from general registers in every pass of the
+  // loop (two or three instructions each) rather than keeping them in vector registers.
+  struct AlphaConstants {
+    hn::Vec<hn::Repartition<int16_t, DP>> factors, divide;
+    hn::Vec<hn::Repartition<int32_t, DP>> base;
+    hn::Vec<hn::Repartition<int8_t, DP>> spreadLo, spreadHi;
+  };
+  static AlphaConstants AlphaSetup() {
+    const D8 d8;
+    const hn::Repartition<int8_t, DP> di8;
+    const hn::Repartition<int16_t, DP> di16;
+    alignas(16) static constexpr uint8_t kSpreadLo[16] = {0, 1, 0, 1, 0, 1, 0, 1,
+                                                          4, 5, 4, 5, 4, 5, 4, 5};
+    alignas(16) static constexpr uint8_t kSpreadHi[16] = {8,  9,  8,  9,  8,  9,  8,  9,
+                                                          12, 13, 12, 13, 12, 13, 12, 13};
+    return {Opaque(hn::BitCast(di16, Splat32(0x010000FF))), Opaque(hn::Set(di16, -512)),
+            Opaque(hn::BitCast(hn::Repartition<int32_t, DP>(), Splat32(0x81FF))),
+            Opaque(hn::BitCast(di8, hn::LoadDup128(d8, kSpreadLo))),
+            Opaque(hn::BitCast(di8, hn::LoadDup128(d8, kSpreadHi)))};
+  }
+
   // Mode 2 as S + (((D − S) × k) >> 7) = ((128 − k) × S + k × D) >> 7 with
   // k = 127 − (A >> 1): one multiply-add of interleaved (S, D) bytes with the negated
   // weights −(128 − k), −k per lane, which fit signed bytes where 128 itself would not.
   // The high half of the product with −512 is the floor of the sum over 128. A pair whose
   // two alphas are 0 gets the weights (0, −128), which keep D; `clearPairs` says whether
   // there can be one.
-  static P AlphaBlend(P s, P d, bool clearPairs) {
+  static P AlphaBlend(P s, P d, bool clearPairs, const AlphaConstants& c) {
     const D8 d8;
-    const hn::Repartition<int8_t, DP> di8;
     const hn::Repartition<int16_t, DP> di16;
     const hn::Repartition<int32_t, DP> di32;
     // The weight bytes of a pixel, in the low word of its lane: 0x81FF + 255 × (A >> 1),
@@ -151,24 +179,16 @@ struct HighwayLanes {
     if (clearPairs)
       half = hn::Or(half, hn::BitCast(DP(), hn::VecFromMask(D64(), TransparentPairs(s))));
     auto unused = hn::Zero(di32);
-    const auto weights =
-        hn::BitCast(di8, hn::ReorderWidenMulAccumulate(di32, hn::BitCast(di16, half),
-                                                       hn::BitCast(di16, Splat32(0x010000FF)),
-                                                       hn::Set(di32, 0x81FF), unused));
-    alignas(16) static constexpr uint8_t kSpreadLo[16] = {0, 1, 0, 1, 0, 1, 0, 1,
-                                                          4, 5, 4, 5, 4, 5, 4, 5};
-    alignas(16) static constexpr uint8_t kSpreadHi[16] = {8,  9,  8,  9,  8,  9,  8,  9,
-                                                          12, 13, 12, 13, 12, 13, 12, 13};
+    const auto weights = hn::BitCast(
+        hn::Repartition<int8_t, DP>(),
+        hn::ReorderWidenMulAccumulate(di32, hn::BitCast(di16, half), c.factors, c.base, unused));
     const auto bytesS = hn::BitCast(d8, s), bytesD = hn::BitCast(d8, d);
-    const auto divide = hn::BitCast(di16, Splat32(0xFE00FE00));  // −512 in each word
-    const auto lo = hn::MulHigh(
-        MulAddBytes(hn::InterleaveLower(d8, bytesS, bytesD),
-                    hn::TableLookupBytes(weights, hn::BitCast(di8, hn::LoadDup128(d8, kSpreadLo)))),
-        divide);
-    const auto hi = hn::MulHigh(
-        MulAddBytes(hn::InterleaveUpper(d8, bytesS, bytesD),
-                    hn::TableLookupBytes(weights, hn::BitCast(di8, hn::LoadDup128(d8, kSpreadHi)))),
-        divide);
+    const auto lo = hn::MulHigh(MulAddBytes(hn::InterleaveLower(d8, bytesS, bytesD),
+                                            hn::TableLookupBytes(weights, c.spreadLo)),
+                                c.divide);
+    const auto hi = hn::MulHigh(MulAddBytes(hn::InterleaveUpper(d8, bytesS, bytesD),
+                                            hn::TableLookupBytes(weights, c.spreadHi)),
+                                c.divide);
     return hn::BitCast(DP(), PackBlocks(lo, hi));
   }
 #else

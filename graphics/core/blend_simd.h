@@ -6,7 +6,8 @@
 // per channel) and a mask over pixel pairs (`M`). Widening splits a packed vector into two
 // halves whose order Pack restores. TransparentPairs marks both pixels of every pair whose
 // two alphas are 0. A class may offer a faster AlphaBlend for the unchanged mode-2 kernel
-// (kHasAlphaBlend), with AlphaIs to find the vectors it can skip or copy. Vectors are
+// (kHasAlphaBlend), with AlphaIs to find the vectors it can skip or copy and AlphaSetup
+// for its constants, made once per row. Vectors are
 // passed by value and never captured: on scalable targets they have no size the compiler
 // knows.
 //
@@ -107,6 +108,7 @@ void AlphaRow(uint32_t* out, const uint32_t* dst, const uint32_t* src, int pairs
               const ColourChange& change) {
   const int step = I::Pixels() / 2;
   const uint64_t all = (uint64_t{1} << I::Pixels()) - 1;
+  const auto constants = I::AlphaSetup();
   int i = 0;
   for (; i + step <= pairs; i += step) {
     const auto s = I::Load(src + 2 * i);
@@ -116,7 +118,7 @@ void AlphaRow(uint32_t* out, const uint32_t* dst, const uint32_t* src, int pairs
     } else if (src[2 * (i + step) - 1] >= 0xFF000000 && I::AlphaIs(s, 255) == all) {
       I::Store(out + 2 * i, s);
     } else {
-      I::Store(out + 2 * i, I::AlphaBlend(s, I::Load(dst + 2 * i), clear != 0));
+      I::Store(out + 2 * i, I::AlphaBlend(s, I::Load(dst + 2 * i), clear != 0, constants));
     }
   }
   ScalarKernels().blend[0][kAlpha](out + 2 * i, dst + 2 * i, src + 2 * i, pairs - i, change);
