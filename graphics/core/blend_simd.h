@@ -7,9 +7,8 @@
 // halves whose order Pack restores. TransparentPairs marks both pixels of every pair whose
 // two alphas are 0. A class may offer a faster AlphaBlend for the unchanged mode-2 kernel
 // (kHasAlphaBlend), with AlphaIs to find the vectors it can skip or copy and AlphaSetup
-// for its constants, made once per row. Vectors are
-// passed by value and never captured: on scalable targets they have no size the compiler
-// knows.
+// for its constants, made once per row. Vectors are passed by value and never captured:
+// on scalable targets they have no size the compiler knows.
 //
 // The code must be compiled for the instruction set of its `I`, so the including unit
 // names the namespace (NAX_SIMD_NAMESPACE) and, under Highway, includes this file once
@@ -127,8 +126,11 @@ void AlphaRow(uint32_t* out, const uint32_t* dst, const uint32_t* src, int pairs
 // The unchanged mode-2 kernel of a class: its own where it has one.
 template <class I>
 constexpr BlendRowFn AlphaKernel() {
-  if constexpr (I::kHasAlphaBlend) return &AlphaRow<I>;
-  return &BlendRow<I, false, kAlpha>;
+  if constexpr (I::kHasAlphaBlend) {
+    return &AlphaRow<I>;
+  } else {
+    return &BlendRow<I, false, kAlpha>;
+  }
 }
 
 template <class I, Kernel K>

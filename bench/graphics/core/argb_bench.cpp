@@ -103,19 +103,10 @@ void BM_PixmanOver(benchmark::State& state) {
   SetPixels(state, w, h);
 }
 
-void BM_BlendMode2(benchmark::State& state) {
+// Mode 2 through the image's drawing call, over the full-work layer or the scene.
+void BM_BlendMode2(benchmark::State& state, bool scene) {
   const int w = int(state.range(0)), h = int(state.range(1));
-  auto layer = Layer(w, h), screen = Screen(w, h);
-  for (auto _ : state) {
-    layer->DrawEx(screen.get(), 0, 0, {0, 0, w, h}, {0, kOpaqueMul, 255, 2}, {});
-    benchmark::ClobberMemory();
-  }
-  SetPixels(state, w, h);
-}
-
-void BM_BlendMode2Scene(benchmark::State& state) {
-  const int w = int(state.range(0)), h = int(state.range(1));
-  auto layer = SceneLayer(w, h), screen = Screen(w, h);
+  auto layer = scene ? SceneLayer(w, h) : Layer(w, h), screen = Screen(w, h);
   for (auto _ : state) {
     layer->DrawEx(screen.get(), 0, 0, {0, 0, w, h}, {0, kOpaqueMul, 255, 2}, {});
     benchmark::ClobberMemory();
@@ -216,8 +207,6 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Memcpy)->Apply(Sizes);
 BENCHMARK(BM_PixmanOver)->Apply(Sizes);
-BENCHMARK(BM_BlendMode2)->Apply(Sizes);
-BENCHMARK(BM_BlendMode2Scene)->Apply(Sizes);
 BENCHMARK(BM_BlendMode2Faded)->Apply(Sizes);
 BENCHMARK(BM_Copy)->Apply(Sizes);
 BENCHMARK(BM_Stretch)->Apply(Sizes);
@@ -226,9 +215,11 @@ BENCHMARK(BM_RuleFade)->Apply(Sizes);
 BENCHMARK(BM_Fill)->Apply(Sizes);
 BENCHMARK(BM_WriteToSurface)->Apply(Sizes);
 
-// Two mode-2 kernel benchmarks per table this processor runs: the full-work layer and
-// the scene.
-void RegisterKernelBenchmarks() {
+// The mode-2 blends, over both layers: through the drawing call, and with each table
+// this processor runs.
+void RegisterMode2Benchmarks() {
+  benchmark::RegisterBenchmark("BM_BlendMode2", BM_BlendMode2, false)->Apply(Sizes);
+  benchmark::RegisterBenchmark("BM_BlendMode2Scene", BM_BlendMode2, true)->Apply(Sizes);
   for (const blend::Kernels* kernels : blend::AvailableKernels()) {
     for (bool scene : {false, true}) {
       const std::string name =
@@ -291,7 +282,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  nax::RegisterKernelBenchmarks();
+  nax::RegisterMode2Benchmarks();
   nax::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();
