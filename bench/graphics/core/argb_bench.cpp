@@ -69,31 +69,53 @@ std::unique_ptr<TARGB8888> Screen(int width, int height) {
   return image;
 }
 
+// The layers and the screen of one size, made once and shared, so that memcpy, pixman
+// and the mode-2 blends read and write the very same memory: on this kind of machine the
+// same operation on buffers of its own ran up to a third slower or faster from one run to
+// the next, and the ratios would measure where the buffers landed.
+struct Frame {
+  std::unique_ptr<TARGB8888> layer, scene, screen;
+};
+
+Frame& SharedFrame(int width, int height) {
+  static std::map<std::pair<int, int>, Frame> frames;
+  Frame& frame = frames[{width, height}];
+  if (!frame.screen) {
+    frame.layer = Layer(width, height);
+    frame.scene = SceneLayer(width, height);
+    frame.screen = Screen(width, height);
+  }
+  return frame;
+}
+
 void SetPixels(benchmark::State& state, int width, int height) {
   state.SetItemsProcessed(int64_t(state.iterations()) * width * height);
 }
 
 void BM_Memcpy(benchmark::State& state) {
   const int w = int(state.range(0)), h = int(state.range(1));
-  auto layer = Layer(w, h), screen = Screen(w, h);
+  const Frame& frame = SharedFrame(w, h);
   for (auto _ : state) {
-    std::memcpy(screen->Pixels(), layer->Pixels(), size_t(w) * h * 4);
+    std::memcpy(frame.screen->Pixels(), frame.layer->Pixels(), size_t(w) * h * 4);
     benchmark::ClobberMemory();
   }
   SetPixels(state, w, h);
 }
 
+// The layer premultiplied, as pixman expects, onto the shared screen.
 void BM_PixmanOver(benchmark::State& state) {
   const int w = int(state.range(0)), h = int(state.range(1));
-  auto layer = Layer(w, h), screen = Screen(w, h);
-  for (int i = 0; i < w * h; ++i) {  // premultiply, as pixman expects
-    uint32_t p = layer->Pixels()[i], a = p >> 24;
+  const Frame& frame = SharedFrame(w, h);
+  std::vector<uint32_t> layer(frame.layer->Pixels(), frame.layer->Pixels() + w * h);
+  for (uint32_t& p : layer) {
+    uint32_t a = p >> 24;
     uint32_t r = ((p >> 16) & 0xFF) * a / 255, g = ((p >> 8) & 0xFF) * a / 255,
              b = (p & 0xFF) * a / 255;
-    layer->Pixels()[i] = a << 24 | r << 16 | g << 8 | b;
+    p = a << 24 | r << 16 | g << 8 | b;
   }
-  pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, layer->Pixels(), w * 4);
-  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, screen->Pixels(), w * 4);
+  pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, layer.data(), w * 4);
+  pixman_image_t* dst =
+      pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, frame.screen->Pixels(), w * 4);
   for (auto _ : state) {
     pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, w, h);
     benchmark::ClobberMemory();
@@ -106,9 +128,10 @@ void BM_PixmanOver(benchmark::State& state) {
 // Mode 2 through the image's drawing call, over the full-work layer or the scene.
 void BM_BlendMode2(benchmark::State& state, bool scene) {
   const int w = int(state.range(0)), h = int(state.range(1));
-  auto layer = scene ? SceneLayer(w, h) : Layer(w, h), screen = Screen(w, h);
+  const Frame& frame = SharedFrame(w, h);
+  const TARGB8888& layer = scene ? *frame.scene : *frame.layer;
   for (auto _ : state) {
-    layer->DrawEx(screen.get(), 0, 0, {0, 0, w, h}, {0, kOpaqueMul, 255, 2}, {});
+    layer.DrawEx(frame.screen.get(), 0, 0, {0, 0, w, h}, {0, kOpaqueMul, 255, 2}, {});
     benchmark::ClobberMemory();
   }
   SetPixels(state, w, h);
@@ -189,11 +212,12 @@ void BM_WriteToSurface(benchmark::State& state) {
 // The mode-2 row kernel of each instruction set on its own, over either layer.
 void BM_Mode2Kernel(benchmark::State& state, const blend::Kernels* kernels, bool scene) {
   const int w = int(state.range(0)), h = int(state.range(1));
-  auto layer = scene ? SceneLayer(w, h) : Layer(w, h), screen = Screen(w, h);
+  const Frame& frame = SharedFrame(w, h);
+  const uint32_t* layer = (scene ? frame.scene : frame.layer)->Pixels();
+  uint32_t* screen = frame.screen->Pixels();
   const blend::ColourChange none{};
   for (auto _ : state) {
-    kernels->blend[0][blend::kAlpha](screen->Pixels(), screen->Pixels(), layer->Pixels(), w * h / 2,
-                                     none);
+    kernels->blend[0][blend::kAlpha](screen, screen, layer, w * h / 2, none);
     benchmark::ClobberMemory();
   }
   SetPixels(state, w, h);
