@@ -304,8 +304,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 }  // namespace nax
 
+// The repetitions of all benchmarks run interleaved at random, so that the medians behind
+// each ratio come from the same stretch of time: on a shared machine the neighbours'
+// load comes and goes. A flag given on the command line still wins.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  std::vector<char*> args(argv, argv + argc);
+  args.insert(args.begin() + 1, interleave);
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
   nax::RegisterMode2Benchmarks();
   nax::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
