@@ -26,22 +26,42 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 #if HWY_ARCH_X86
 // Highway offers neither a multiply-add of unsigned by signed bytes nor a saturating pack
-// that keeps 128-bit blocks apart; the mode-2 blend below needs both, at each width.
-#define NAX_BYTE_PAIR_OPS(VEC, PREFIX)                                              \
-  HWY_INLINE hn::VEC<int16_t> MulAddBytes(hn::VEC<uint8_t> a, hn::VEC<int8_t> b) {  \
-    return {PREFIX##_maddubs_epi16(a.raw, b.raw)};                                  \
-  }                                                                                 \
-  HWY_INLINE hn::VEC<int8_t> PackBlocks(hn::VEC<int16_t> lo, hn::VEC<int16_t> hi) { \
-    return {PREFIX##_packs_epi16(lo.raw, hi.raw)};                                  \
+// that keeps 128-bit blocks apart; the mode-2 blend below needs both, at each width, and
+// a test of every pixel's alpha that ends in one bit per pixel.
+#define NAX_BYTE_PAIR_OPS(VEC, PREFIX)                                               \
+  HWY_INLINE hn::VEC<int16_t> MulAddBytes(hn::VEC<uint8_t> a, hn::VEC<int8_t> b) {   \
+    return {PREFIX##_maddubs_epi16(a.raw, b.raw)};                                   \
+  }                                                                                  \
+  HWY_INLINE hn::VEC<uint8_t> PackBlocks(hn::VEC<int16_t> lo, hn::VEC<int16_t> hi) { \
+    return {PREFIX##_packus_epi16(lo.raw, hi.raw)};                                  \
   }
 NAX_BYTE_PAIR_OPS(Vec128, _mm)
+HWY_INLINE uint64_t AlphaBits(hn::Vec128<uint32_t> s, uint8_t alpha) {
+  return uint64_t(
+      _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi8(s.raw, _mm_set1_epi8(char(alpha))))));
+}
 #if HWY_TARGET <= HWY_AVX2
 NAX_BYTE_PAIR_OPS(Vec256, _mm256)
+HWY_INLINE uint64_t AlphaBits(hn::Vec256<uint32_t> s, uint8_t alpha) {
+  return uint64_t(_mm256_movemask_ps(
+      _mm256_castsi256_ps(_mm256_cmpeq_epi8(s.raw, _mm256_set1_epi8(char(alpha))))));
+}
 #endif
 #if HWY_TARGET <= HWY_AVX3
 NAX_BYTE_PAIR_OPS(Vec512, _mm512)
+HWY_INLINE uint64_t AlphaBits(hn::Vec512<uint32_t> s, uint8_t alpha) {
+  return _mm512_cmpeq_epi32_mask(_mm512_and_si512(s.raw, _mm512_set1_epi32(int(0xFF000000))),
+                                 _mm512_set1_epi32(int(uint32_t(alpha) << 24)));
+}
 #endif
 #undef NAX_BYTE_PAIR_OPS
+
+// A value the compiler cannot see through, so cannot rebuild.
+template <class V>
+HWY_INLINE V Opaque(V v) {
+  asm("" : "+v"(v.raw));
+  return v;
+}
 #endif  // HWY_ARCH_X86
 
 // Packed pixels as 32-bit lanes, widened channels as signed 16-bit lanes (four per
@@ -116,41 +136,63 @@ struct HighwayLanes {
   }
 
 #if HWY_ARCH_X86
-  // Mode 2 as S + (((D − S) × k) >> 7) = ((128 − k) × S + k × D) >> 7: one multiply-add of
-  // interleaved (S, D) bytes with the weights (128 − k, k) per lane. The bytes are taken
-  // as signed (x − 128) so that the weights can be the unsigned operand; the sum then
-  // lies in −16384..16256 and the bias is removed after packing.
   static constexpr bool kHasAlphaBlend = true;
-  static P AlphaBlend(P s, P d) {
+  // One bit per pixel, in pixel order, for the pixels whose alpha is `alpha`.
+  static uint64_t AlphaIs(P s, uint8_t alpha) { return AlphaBits(s, alpha); }
+
+  // The constants of AlphaBlend, made once per row and hidden from the compiler: GCC
+  // otherwise rebuilds broadcast constants from general registers in every pass of the
+  // loop (two or three instructions each) rather than keeping them in vector registers.
+  struct AlphaConstants {
+    hn::Vec<hn::Repartition<int16_t, DP>> factors, divide;
+    hn::Vec<hn::Repartition<int32_t, DP>> base;
+    hn::Vec<hn::Repartition<int8_t, DP>> spreadLo, spreadHi;
+  };
+  static AlphaConstants AlphaSetup() {
     const D8 d8;
     const hn::Repartition<int8_t, DP> di8;
     const hn::Repartition<int16_t, DP> di16;
-    const hn::Repartition<int32_t, DP> di32;
-    // (128 − k) + (k << 8) = 0x7F01 − 255 × (A >> 1) with k = 127 − (A >> 1), in the low
-    // word of each pixel: one multiply-add of the words (A >> 1, 0) and (−255, 0).
-    const auto half = hn::BitCast(di16, hn::ShiftRight<25>(s));
-    auto unused = hn::Zero(di32);
-    const auto weights = hn::BitCast(
-        d8, hn::ReorderWidenMulAccumulate(di32, half, hn::BitCast(di16, Splat32(0xFF01)),
-                                          hn::Set(di32, 0x7F01), unused));
     alignas(16) static constexpr uint8_t kSpreadLo[16] = {0, 1, 0, 1, 0, 1, 0, 1,
                                                           4, 5, 4, 5, 4, 5, 4, 5};
     alignas(16) static constexpr uint8_t kSpreadHi[16] = {8,  9,  8,  9,  8,  9,  8,  9,
                                                           12, 13, 12, 13, 12, 13, 12, 13};
-    const auto bias = hn::BitCast(di8, Splat32(0x80808080));
-    const auto signedS = hn::Xor(hn::BitCast(di8, s), bias);
-    const auto signedD = hn::Xor(hn::BitCast(di8, d), bias);
-    const auto lo =
-        hn::ShiftRight<7>(MulAddBytes(hn::TableLookupBytes(weights, hn::LoadDup128(d8, kSpreadLo)),
-                                      hn::InterleaveLower(di8, signedS, signedD)));
-    const auto hi =
-        hn::ShiftRight<7>(MulAddBytes(hn::TableLookupBytes(weights, hn::LoadDup128(d8, kSpreadHi)),
-                                      hn::InterleaveUpper(di8, signedS, signedD)));
-    return hn::BitCast(DP(), hn::Xor(PackBlocks(lo, hi), bias));
+    return {Opaque(hn::BitCast(di16, Splat32(0x010000FF))), Opaque(hn::Set(di16, -512)),
+            Opaque(hn::BitCast(hn::Repartition<int32_t, DP>(), Splat32(0x81FF))),
+            Opaque(hn::BitCast(di8, hn::LoadDup128(d8, kSpreadLo))),
+            Opaque(hn::BitCast(di8, hn::LoadDup128(d8, kSpreadHi)))};
+  }
+
+  // Mode 2 as S + (((D − S) × k) >> 7) = ((128 − k) × S + k × D) >> 7 with
+  // k = 127 − (A >> 1): one multiply-add of interleaved (S, D) bytes with the negated
+  // weights −(128 − k), −k per lane, which fit signed bytes where 128 itself would not.
+  // The high half of the product with −512 is the floor of the sum over 128. A pair whose
+  // two alphas are 0 gets the weights (0, −128), which keep D; `clearPairs` says whether
+  // there can be one.
+  static P AlphaBlend(P s, P d, bool clearPairs, const AlphaConstants& c) {
+    const D8 d8;
+    const hn::Repartition<int16_t, DP> di16;
+    const hn::Repartition<int32_t, DP> di32;
+    // The weight bytes of a pixel, in the low word of its lane: 0x81FF + 255 × (A >> 1),
+    // from a multiply-add of the words (A >> 1, 0) and (255, 256). A clear pair takes the
+    // words (−1, −1) instead, for 0x81FF − 511 = 0x8000.
+    auto half = hn::ShiftRight<25>(s);
+    if (clearPairs)
+      half = hn::Or(half, hn::BitCast(DP(), hn::VecFromMask(D64(), TransparentPairs(s))));
+    auto unused = hn::Zero(di32);
+    const auto weights = hn::BitCast(
+        hn::Repartition<int8_t, DP>(),
+        hn::ReorderWidenMulAccumulate(di32, hn::BitCast(di16, half), c.factors, c.base, unused));
+    const auto bytesS = hn::BitCast(d8, s), bytesD = hn::BitCast(d8, d);
+    const auto lo = hn::MulHigh(MulAddBytes(hn::InterleaveLower(d8, bytesS, bytesD),
+                                            hn::TableLookupBytes(weights, c.spreadLo)),
+                                c.divide);
+    const auto hi = hn::MulHigh(MulAddBytes(hn::InterleaveUpper(d8, bytesS, bytesD),
+                                            hn::TableLookupBytes(weights, c.spreadHi)),
+                                c.divide);
+    return hn::BitCast(DP(), PackBlocks(lo, hi));
   }
 #else
   static constexpr bool kHasAlphaBlend = false;
-  static P AlphaBlend(P, P d) { return d; }
 #endif
 };
 

@@ -6,8 +6,9 @@
 // per channel) and a mask over pixel pairs (`M`). Widening splits a packed vector into two
 // halves whose order Pack restores. TransparentPairs marks both pixels of every pair whose
 // two alphas are 0. A class may offer a faster AlphaBlend for the unchanged mode-2 kernel
-// (kHasAlphaBlend). Vectors are passed by value and never captured: on scalable targets
-// they have no size the compiler knows.
+// (kHasAlphaBlend), with AlphaIs to find the vectors it can skip or copy and AlphaSetup
+// for its constants, made once per row. Vectors are passed by value and never captured:
+// on scalable targets they have no size the compiler knows.
 //
 // The code must be compiled for the instruction set of its `I`, so the including unit
 // names the namespace (NAX_SIMD_NAMESPACE) and, under Highway, includes this file once
@@ -68,12 +69,8 @@ typename I::W Combine(typename I::W s, typename I::W d) {
 template <class I, bool Changed, Kernel K>
 typename I::P CombinePixels(typename I::P s, typename I::P d, typename I::W mul,
                             typename I::W add) {
-  if constexpr (K == kAlpha && !Changed && I::kHasAlphaBlend) {
-    return I::AlphaBlend(s, d);
-  } else {
-    return I::Pack(Combine<I, K>(ChangeLanes<I, Changed>(I::WidenLo(s), mul, add), I::WidenLo(d)),
-                   Combine<I, K>(ChangeLanes<I, Changed>(I::WidenHi(s), mul, add), I::WidenHi(d)));
-  }
+  return I::Pack(Combine<I, K>(ChangeLanes<I, Changed>(I::WidenLo(s), mul, add), I::WidenLo(d)),
+                 Combine<I, K>(ChangeLanes<I, Changed>(I::WidenHi(s), mul, add), I::WidenHi(d)));
 }
 
 template <class I, bool Changed, Kernel K>
@@ -97,6 +94,43 @@ void BlendRow(uint32_t* out, const uint32_t* dst, const uint32_t* src, int pairs
     }
   }
   ScalarKernels().blend[Changed][K](out + 2 * i, dst + 2 * i, src + 2 * i, pairs - i, change);
+}
+
+// The unchanged mode-2 kernel over a class's own AlphaBlend. Layers are mostly runs of
+// transparent pixels around opaque ones: a vector of alpha 0 keeps the destination and
+// a vector of alpha 255 is the source (k = 0), both without the arithmetic; only a
+// vector with some alpha 0 pays for the rule of transparent pairs. The opaque test is
+// tried only where the vector's last pixel is opaque, a scalar look that keeps it off
+// the vectors that are blended.
+template <class I>
+void AlphaRow(uint32_t* out, const uint32_t* dst, const uint32_t* src, int pairs,
+              const ColourChange& change) {
+  const int step = I::Pixels() / 2;
+  const uint64_t all = (uint64_t{1} << I::Pixels()) - 1;
+  const auto constants = I::AlphaSetup();
+  int i = 0;
+  for (; i + step <= pairs; i += step) {
+    const auto s = I::Load(src + 2 * i);
+    const uint64_t clear = I::AlphaIs(s, 0);
+    if (clear == all) {
+      if (out != dst) I::Store(out + 2 * i, I::Load(dst + 2 * i));
+    } else if (src[2 * (i + step) - 1] >= 0xFF000000 && I::AlphaIs(s, 255) == all) {
+      I::Store(out + 2 * i, s);
+    } else {
+      I::Store(out + 2 * i, I::AlphaBlend(s, I::Load(dst + 2 * i), clear != 0, constants));
+    }
+  }
+  ScalarKernels().blend[0][kAlpha](out + 2 * i, dst + 2 * i, src + 2 * i, pairs - i, change);
+}
+
+// The unchanged mode-2 kernel of a class: its own where it has one.
+template <class I>
+constexpr BlendRowFn AlphaKernel() {
+  if constexpr (I::kHasAlphaBlend) {
+    return &AlphaRow<I>;
+  } else {
+    return &BlendRow<I, false, kAlpha>;
+  }
 }
 
 template <class I, Kernel K>
@@ -193,7 +227,7 @@ Kernels MakeKernels(const char* name) {
   const Kernels& scalar = ScalarKernels();
   return {
       name,
-      {{&BlendRow<I, false, kCopy>, &BlendRow<I, false, kAlpha>, &BlendRow<I, false, kScreen>,
+      {{&BlendRow<I, false, kCopy>, AlphaKernel<I>(), &BlendRow<I, false, kScreen>,
         &BlendRow<I, false, kMultiply>, &BlendRow<I, false, kDifference>,
         &BlendRow<I, false, kLighten>, &BlendRow<I, false, kDarken>, &BlendRow<I, false, kAdd>},
        {&BlendRow<I, true, kCopy>, &BlendRow<I, true, kAlpha>, &BlendRow<I, true, kScreen>,

@@ -66,7 +66,6 @@ struct Sse2 {
   }
 
   static constexpr bool kHasAlphaBlend = false;
-  static P AlphaBlend(P, P d) { return d; }
 };
 
 }  // namespace

@@ -135,6 +135,43 @@ TEST(BlendKernels, VectorKernelsMatchTheReferenceOnRandomRows) {
   }
 }
 
+// A layer row as sprites make them: runs of transparent, opaque and partly transparent
+// pixels of every length, so that vectors are wholly one kind or mix them, lone
+// transparent pixels and transparent pairs included.
+std::vector<uint32_t> RowOfRuns(std::mt19937& random, size_t count) {
+  std::vector<uint32_t> pixels(count);
+  for (size_t i = 0; i < count;) {
+    const size_t run = std::min<size_t>(count - i, 1 + random() % 40);
+    const uint32_t kind = random() % 3;
+    for (size_t j = i; j < i + run; ++j) {
+      const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : random() % 256;
+      pixels[j] = alpha << 24 | (random() & 0xFFFFFF);
+    }
+    i += run;
+  }
+  return pixels;
+}
+
+TEST(BlendKernels, UnchangedKernelsMatchTheReferenceOnRowsOfRuns) {
+  std::mt19937 random(20240602);
+  constexpr int kPairs = 301;
+  const ColourChange none{};
+  for (int round = 0; round < 100; ++round) {
+    const auto src = RowOfRuns(random, 2 * kPairs), dst = RowOfRuns(random, 2 * kPairs);
+    for (int kernel = 0; kernel < kKernelCount; ++kernel) {
+      std::vector<uint32_t> expected(2 * kPairs);
+      ScalarKernels().blend[0][kernel](expected.data(), dst.data(), src.data(), kPairs, none);
+      for (const Kernels* kernels : VectorTables()) {
+        std::vector<uint32_t> apart(2 * kPairs), inPlace = dst;
+        kernels->blend[0][kernel](apart.data(), dst.data(), src.data(), kPairs, none);
+        kernels->blend[0][kernel](inPlace.data(), inPlace.data(), src.data(), kPairs, none);
+        ASSERT_EQ(apart, expected) << kernels->name << " kernel " << kernel;
+        ASSERT_EQ(inPlace, expected) << kernels->name << " kernel " << kernel << " in place";
+      }
+    }
+  }
+}
+
 TEST(BlendKernels, TablesAreOfferedFastestFirstAndCanBeForcedByName) {
   const auto& tables = AvailableKernels();
   ASSERT_FALSE(tables.empty());
