@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/script/bench_game.h"
+#include "bench/script/cpu_time_summary.h"
 #include "data/runtime_random.h"
 #include "data/shared_random.h"
 #include "engine/system_data.h"
@@ -86,35 +87,17 @@ BENCHMARK(MoveOneImage)->Iterations(kPieces)->Unit(benchmark::kNanosecond);
 BENCHMARK(MoveSixteenImages)->Iterations(kPieces)->Unit(benchmark::kNanosecond);
 BENCHMARK(CalculateFour)->Iterations(kPieces)->Unit(benchmark::kNanosecond);
 
-// The console report, then how the runs compare (in processor time: the machine may be
-// shared).
-class RatioReporter final : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) times_[run.run_name.function_name] = run.GetAdjustedCPUTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const double one = times_["MoveOneImage"], sixteen = times_["MoveSixteenImages"];
-    const double calculation = times_["CalculateFour"];
-    if (one <= 0 || calculation <= 0) return;
-    std::printf("\\p on one image / \\cal with four arguments: %.2f (target at most 1.50)\n",
-                one / calculation);
-    std::printf("\\p on sixteen images / \\p on one image: %.2f\n", sixteen / one);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+// How the runs compare.
+void PrintRatios(bench::CpuTimes& times) {
+  const double one = times["MoveOneImage"], sixteen = times["MoveSixteenImages"];
+  const double calculation = times["CalculateFour"];
+  if (one <= 0 || calculation <= 0) return;
+  std::printf("\\p on one image / \\cal with four arguments: %.2f (target at most 1.50)\n",
+              one / calculation);
+  std::printf("\\p on sixteen images / \\p on one image: %.2f\n", sixteen / one);
+}
 
 }  // namespace
 }  // namespace nax
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  nax::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return nax::bench::RunWithSummary(argc, argv, nax::PrintRatios); }

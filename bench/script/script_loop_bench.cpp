@@ -5,12 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "bench/script/bench_game.h"
+#include "bench/script/cpu_time_summary.h"
 #include "script/interpreter.h"
 
 namespace nax {
@@ -59,41 +58,22 @@ void EmptyLoop(benchmark::State& state) { RunLoop(state, ""); }
 BENCHMARK(CalculationLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EmptyLoop)->Unit(benchmark::kMicrosecond);
 
-// The console report, then both loops in pieces per second of processor time (the machine
-// may be shared), against the target.
-class PiecesReporter final : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration)
-        stepMicroseconds_[run.run_name.function_name] = run.GetAdjustedCPUTime();
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const double calculation = stepMicroseconds_["CalculationLoop"];
-    const double empty = stepMicroseconds_["EmptyLoop"];
-    if (calculation <= 0 || empty <= 0) return;
-    std::printf(
-        "calculation loop: %.2f M pieces/s (target at least 5), a step's %lld pieces in %.3f ms "
-        "(target at most 0.4)\n",
-        kPiecesPerStep / calculation, static_cast<long long>(kPiecesPerStep), calculation / 1000);
-    std::printf("empty loop: %.2f M pieces/s; calculation loop / empty loop: %.2f\n",
-                kPiecesPerStep / empty, empty / calculation);
-  }
-
- private:
-  std::map<std::string, double> stepMicroseconds_;
-};
+// Both loops in pieces per second, against the target.
+void PrintPiecesPerSecond(bench::CpuTimes& stepMicroseconds) {
+  const double calculation = stepMicroseconds["CalculationLoop"];
+  const double empty = stepMicroseconds["EmptyLoop"];
+  if (calculation <= 0 || empty <= 0) return;
+  std::printf(
+      "calculation loop: %.2f M pieces/s (target at least 5), a step's %lld pieces in %.3f ms "
+      "(target at most 0.4)\n",
+      kPiecesPerStep / calculation, static_cast<long long>(kPiecesPerStep), calculation / 1000);
+  std::printf("empty loop: %.2f M pieces/s; calculation loop / empty loop: %.2f\n",
+              kPiecesPerStep / empty, empty / calculation);
+}
 
 }  // namespace
 }  // namespace nax
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  nax::PiecesReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return nax::bench::RunWithSummary(argc, argv, nax::PrintPiecesPerSecond);
 }
