@@ -73,11 +73,7 @@ void ScriptValue::SetInteger(int32_t value) {
   const char* end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
   kind = ValueKind::kInteger;
   integer = value;
-  if (end - digits == 1) {
-    text.assign(1, digits[0]);  // truth values and small counts: no copy call
-  } else {
-    text.assign(digits, size_t(end - digits));
-  }
+  text.assign(digits, size_t(end - digits));
 }
 
 ScriptValue ScriptValue::String(std::string text) {
