@@ -153,9 +153,7 @@ bool TNaxReader::GoToLine(int32_t index, int32_t column) {
 bool TNaxReader::PreparedLinesKept() const {
   if (!replacementsOn_) return true;
   if (rewriter_ && rewriter_->IsLoaded()) return false;
-  return !regexp_ ||
-         std::none_of(replacements_.Entries().begin(), replacements_.Entries().end(),
-                      [](const ReplacementEntry& e) { return e.kind != kReplacePlain; });
+  return !regexp_ || !replacements_.HasExpressions();
 }
 
 std::string_view TNaxReader::PreparedLine(int32_t index) {

@@ -93,10 +93,14 @@ bool ReplacementTable::Remove(std::string_view from) {
   return true;
 }
 
+bool ReplacementTable::HasExpressions() const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [](const ReplacementEntry& e) { return e.kind > 0; });
+}
+
 std::string ReplacementTable::Apply(std::string text, TBRegExp* regexp) const {
   if (entries_.empty()) return text;
-  const bool anyExpression = std::any_of(entries_.begin(), entries_.end(),
-                                         [](const ReplacementEntry& e) { return e.kind > 0; });
+  const bool anyExpression = HasExpressions();
   if (anyExpression) text += kLineBreak;
   for (const ReplacementEntry& entry : entries_) {
     if (!entry.from.empty()) text = ApplyEntry(entry, std::move(text), regexp);

@@ -37,6 +37,9 @@ class ReplacementTable {
   bool Remove(std::string_view from);
   void Clear() { entries_.clear(); }
   bool Empty() const { return entries_.empty(); }
+  // Whether an entry is of an expression kind (1-4), whose result depends on the
+  // expression object as well as on the text.
+  bool HasExpressions() const;
   const std::vector<ReplacementEntry>& Entries() const { return entries_; }
 
   // Runs every entry with a search text over `text`, in table order. Without `regexp` the
