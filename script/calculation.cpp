@@ -198,7 +198,6 @@ ScriptValue TNaxCalculation::ResolveToken(std::string_view token, int32_t scope)
 
 void TNaxCalculation::ResolveOperand(const OperandForm& form, std::string_view token, int32_t scope,
                                      ScriptValue& value) {
-  token = text::Trim(token);
   switch (form.kind) {
     case OperandForm::Kind::kLiteral:
       value = form.literal;
@@ -209,6 +208,7 @@ void TNaxCalculation::ResolveOperand(const OperandForm& form, std::string_view t
     case OperandForm::Kind::kOther:
       break;
   }
+  token = text::Trim(token);
   char sign = '+';
   std::string_view body = token;
   if (!body.empty() && IsSign(body[0])) {
@@ -314,7 +314,7 @@ void TNaxCalculation::ReadVariable(const OperandForm& form, std::string_view tok
                                    ScriptValue& value) {
   TValueData* variable = LocateReferenced(form, scope);
   if (!variable) {
-    reporter_.Report(UndefinedVariable(), token);
+    reporter_.Report(UndefinedVariable(), text::Trim(token));
     value = ScriptValue::Error();
     return;
   }
