@@ -57,6 +57,11 @@ class Serializer {
   }
   // A block of exactly `bytes.size()` bytes.
   void Bytes(std::span<uint8_t> bytes);
+  // A block of any size: an int32 count, then the bytes; a read resizes `bytes` to it.
+  void ByteBlock(std::vector<uint8_t>& bytes) {
+    Count(bytes, 1);
+    Bytes(bytes);
+  }
   // A persistent string: a 16-bit length, then the bytes (written cut to 65535 bytes on a
   // character boundary).
   void String16(std::string& value);

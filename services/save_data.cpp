@@ -36,14 +36,9 @@ struct SaveContent {
     s.ShortString(header.excerpt, TNaxSaveData::kTextField);
     s.Bytes(keyBlock);
     s.Zeros(kHeaderZeros);
-    SyncBlock(s, thumbnail);
-    SyncBlock(s, payload);
+    s.ByteBlock(thumbnail);
+    s.ByteBlock(payload);
     if (s.IsReading()) s.Check(s.Stream().Remaining() <= kContainerPadding);
-  }
-
-  static void SyncBlock(Serializer& s, std::vector<uint8_t>& bytes) {
-    s.Count(bytes, 1);
-    s.Bytes(bytes);
   }
 };
 

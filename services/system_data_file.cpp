@@ -26,8 +26,7 @@ struct SystemDataContent {
     s.Bytes(keyBlock);
     s.Zeros(kHeaderZeros);
     for (std::vector<uint8_t>* block : {&blocks.sharedStore, &blocks.fileCounts, &blocks.readLog}) {
-      s.Count(*block, 1);
-      s.Bytes(*block);
+      s.ByteBlock(*block);
     }
     if (s.IsReading()) s.Check(s.Stream().Remaining() <= kContainerPadding);
   }

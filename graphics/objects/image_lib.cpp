@@ -501,8 +501,7 @@ void TImageLib::SyncAfterBlock(Serializer& s) {
 
 void TImageLib::SyncSlot(Serializer& s, MemorySlot& slot) {
   s.String16(slot.name);
-  s.Count(slot.data, 1);
-  s.Bytes(slot.data);
+  s.ByteBlock(slot.data);
 }
 
 bool TImageLib::SaveState(MemoryStream& stream) {
