@@ -46,8 +46,9 @@ std::optional<std::string> TNaxGameSaves::SavePath(std::string_view name) {
 }
 
 bool TNaxGameSaves::SaveGame(std::string_view name, bool pack) {
-  SaveSystemData(kSystemDataFile);
-  SaveSystemData(kSystemDataBackup);
+  const std::vector<uint8_t> systemData = BuildSystemData();
+  WriteSystemData(kSystemDataFile, systemData);
+  WriteSystemData(kSystemDataBackup, systemData);
   if (WriteSaveFile(name, pack)) return true;
   // A game that words the text as empty wants no box.
   if (!services_.messages.Message("WriteSaveFileError").empty()) {
@@ -99,15 +100,21 @@ bool TNaxGameSaves::LoadGame(std::string_view name) {
 }
 
 bool TNaxGameSaves::SaveSystemData(std::string_view name) {
-  const std::optional<std::string> path = SavePath(name);
-  if (!path) return false;
-  SystemDataBlocks blocks;
+  return WriteSystemData(name, BuildSystemData());
+}
+
+std::vector<uint8_t> TNaxGameSaves::BuildSystemData() {
   MemoryStream shared, fileCounts, readLog;
   game_.Calculation().SaveStore(StoreId::kShared, shared);
   services_.fileLog.Save(fileCounts);
   services_.readLog.Save(readLog);
-  blocks = {shared.TakeBytes(), fileCounts.TakeBytes(), readLog.TakeBytes()};
-  const std::vector<uint8_t> file = BuildSystemDataFile(blocks, services_.codeKey);
+  const SystemDataBlocks blocks{shared.TakeBytes(), fileCounts.TakeBytes(), readLog.TakeBytes()};
+  return BuildSystemDataFile(blocks, services_.codeKey);
+}
+
+bool TNaxGameSaves::WriteSystemData(std::string_view name, const std::vector<uint8_t>& file) {
+  const std::optional<std::string> path = SavePath(name);
+  if (!path) return false;
   if (!file.empty() && services_.files.WriteFileAtomically(*path, file)) return true;
   platform::ReportToDeveloper("the system data could not be written: " + *path);
   return false;

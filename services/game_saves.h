@@ -80,6 +80,9 @@ class TNaxGameSaves {
  private:
   bool ReadSaveFile(std::string_view name, TNaxSaveData& save, bool thumbnail, bool payload) const;
   bool WriteSaveFile(std::string_view name, bool pack);
+  // The system data file of the state as it is; empty when it cannot be built.
+  std::vector<uint8_t> BuildSystemData();
+  bool WriteSystemData(std::string_view name, const std::vector<uint8_t>& file);
 
   TNaxScript& game_;
   GameSaveServices services_;
