@@ -2,6 +2,7 @@
 // its owner's own saved form, walked once for saving and loading.
 #include <array>
 #include <string>
+#include <type_traits>
 
 #include "data/file_log_watch.h"
 #include "data/label_log.h"
@@ -27,11 +28,18 @@ struct FileLogState {
   }
 };
 
-// One piece: written by its owner, or read back by it; a refusal fails the walk.
+// One piece: written by its owner, or read back by it; a refusal fails the walk. An owner
+// whose save cannot fail returns nothing from it.
 template <typename Save, typename Load>
 void Piece(Serializer& s, Save save, Load load) {
   if (!s.Ok()) return;
-  s.Check(s.IsWriting() ? save(s.Stream()) : load(s.Stream()));
+  if (s.IsReading()) {
+    s.Check(load(s.Stream()));
+  } else if constexpr (std::is_void_v<std::invoke_result_t<Save, MemoryStream&>>) {
+    save(s.Stream());
+  } else {
+    s.Check(save(s.Stream()));
+  }
 }
 
 }  // namespace
@@ -53,19 +61,9 @@ void TNaxScript::SyncPieces(Serializer& s) {
   const ScriptCollaborators& c = collaborators_;
   using M = MemoryStream;
   Piece(
-      s,
-      [&](M& m) {
-        thread_.Save(m);
-        return true;
-      },
-      [&](M& m) { return thread_.Load(m); });
+      s, [&](M& m) { thread_.Save(m); }, [&](M& m) { return thread_.Load(m); });
   Piece(
-      s,
-      [&](M& m) {
-        reader_.Save(m);
-        return true;
-      },
-      [&](M& m) { return reader_.Load(m); });
+      s, [&](M& m) { reader_.Save(m); }, [&](M& m) { return reader_.Load(m); });
   Piece(
       s, [&](M& m) { return SaveRecord(pathList_, m); },
       [&](M& m) { return LoadRecord(pathList_, m); });
@@ -73,12 +71,7 @@ void TNaxScript::SyncPieces(Serializer& s) {
       s, [&](M& m) { return c.backlog->SaveState(m); },
       [&](M& m) { return c.backlog->LoadState(m); });
   Piece(
-      s,
-      [&](M& m) {
-        c.sound->SaveChannels(m);
-        return true;
-      },
-      [&](M& m) { return c.sound->LoadChannels(m); });
+      s, [&](M& m) { c.sound->SaveChannels(m); }, [&](M& m) { return c.sound->LoadChannels(m); });
   Piece(
       s, [&](M& m) { return c.overlays->SaveImages(m); },
       [&](M& m) { return c.overlays->LoadImages(m); });
@@ -86,44 +79,22 @@ void TNaxScript::SyncPieces(Serializer& s) {
       s, [&](M& m) { return c.stage->SaveCompositor(m); },
       [&](M& m) { return c.stage->LoadCompositor(m); });
   Piece(
-      s,
-      [&](M& m) {
-        c.systemKeys->SaveToStream(m);
-        return true;
-      },
+      s, [&](M& m) { c.systemKeys->SaveToStream(m); },
       [&](M& m) { return c.systemKeys->LoadFromStream(m); });
   Piece(
-      s,
-      [&](M& m) {
-        c.stage->SaveCamera(m);
-        return true;
-      },
-      [&](M& m) { return c.stage->LoadCamera(m); });
+      s, [&](M& m) { c.stage->SaveCamera(m); }, [&](M& m) { return c.stage->LoadCamera(m); });
   Piece(
       s, [&](M& m) { return c.movie->SaveState(m); }, [&](M& m) { return c.movie->LoadState(m); });
   Piece(
-      s,
-      [&](M& m) {
-        textDialog_.SaveToStream(m);
-        return true;
-      },
+      s, [&](M& m) { textDialog_.SaveToStream(m); },
       [&](M& m) { return textDialog_.LoadFromStream(m); });
   for (StoreId store : {StoreId::kGlobal, StoreId::kLocal}) {
     Piece(
-        s,
-        [&](M& m) {
-          calculation_.SaveStore(store, m);
-          return true;
-        },
+        s, [&](M& m) { calculation_.SaveStore(store, m); },
         [&](M& m) { return calculation_.LoadStore(store, m); });
   }
   Piece(
-      s,
-      [&](M& m) {
-        state_.Save(m);
-        return true;
-      },
-      [&](M& m) { return state_.Load(m); });
+      s, [&](M& m) { state_.Save(m); }, [&](M& m) { return state_.Load(m); });
 
   bool readTextOff = c.readLog->Stopped();
   FileLogState fileLog{c.fileLog->Stopped(), c.fileLogWatch->Fragments()};
